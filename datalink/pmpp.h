@@ -10,24 +10,13 @@
 #include <span>
 #include <string_view>
 
-#include "datalink/pmpp_format.h"
-#include "datalink/raw_message.h"
-#include "quorvan.h"
-#include "tree/bytes.h"
+#include "base/bytes.h"
+#include "datalink/framer.h"
 
-class ErrorInjection;
 class Random_Source;
 
 // Receives the framer's diagnostic trace; nothing else reads it.
 using Diagnostic_Trace = std::function<void(std::string_view text)>;
-
-// A frame built for the line, with the index in it at which each of the
-// seven fields starts (pmpp::Field_Position).
-struct Sent_Frame {
-    Bytes octets;
-    std::array<size_t, pmpp::kFieldPositionCount> positions{};
-    uint16_t ipi_length = 0;
-};
 
 namespace pmpp_trace {
 inline constexpr const char* kOpeningFlag = "\nFound opening flag";
@@ -35,7 +24,7 @@ inline constexpr const char* kClosingFlag = "\n Found closing flag";
 inline constexpr const char* kBodyLength = "\nFrame body length: ";
 }  // namespace pmpp_trace
 
-class PMPP {
+class PMPP final : public Framer {
 public:
     // Error injection draws its random choices from the generator.
     explicit PMPP(Random_Source& random, Diagnostic_Trace trace = {});
@@ -43,26 +32,26 @@ public:
     // The frame for an information field to a station. Without active error
     // injection a frame to address 255, or with the group argument 255,
     // carries no control, IPI or information field. The class name picks the
-    // IPI (exactly "Class B": the one-octet 0xC1; any other: none).
+    // IPI (exactly "Class B": the one-octet 0xC1; any other: none). Armed
+    // faults are put into the frame, their random choices drawn in frame order.
     Sent_Frame encode(std::span<const uint8_t> information, int32_t address, int32_t group, std::string_view class_name,
-                      const ErrorInjection* injection = nullptr) const;
+                      const Frame_Faults& faults = {}) const;
+    std::optional<Sent_Frame> frame_message(std::span<const uint8_t> information, int32_t address, int32_t group,
+                                            std::string_view class_name, const Frame_Faults& faults) const override {
+        return encode(information, address, group, class_name, faults);
+    }
 
     // Decodes the complete frame in message.octets into its fields; throws a
     // PMPP_Exception kind (or Dangling_Escape_Exception) and then delivers no
     // field.
-    Decode_Result decode(Raw_Message& message) const;
+    Decode_Result decode(Raw_Message& message) const override;
 
     // Appends one received octet to the frame under assembly; true when it
     // was the closing flag, which completes the frame and stamps it with the
     // time text. An octet before the opening flag throws
     // InvalidByteSequenceException and is dropped; a frame that would grow
     // past kLongestReceivedFrame is dropped whole with InvalidLengthException.
-    bool add_received_octet(Raw_Message& frame, uint8_t octet, std::string_view time_stamp) const;
-
-    // Copies a sent frame and its field positions into a frame record;
-    // throws InvalidLengthException, writing nothing, when the frame is
-    // longer than the record's frame area.
-    static void store_sent_frame(const Sent_Frame& frame, Encoded_Frame& record);
+    bool add_received_octet(Raw_Message& frame, uint8_t octet, std::string_view time_stamp) const override;
 
     // The longest frame accepted from the line, flags included: well above
     // any frame of a fully stuffed message segment.
