@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc)
 
 # Debian packages the build and the tests need.
 PACKAGES := cmake ninja-build g++ make libgtest-dev libbenchmark-dev clang libclang-rt-14-dev bison smitools snmp snmpd python3-scapy libsnmp-dev qt6-base-dev xvfb tshark \
-            dpkg-dev file pkg-config groff-base lintian
+            dpkg-dev file pkg-config groff-base lintian python3-pytest
 
 # Seconds each fuzz target runs in make fuzz.
 FUZZ_SECONDS ?= 60
@@ -59,9 +59,9 @@ release: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVAN_WERROR=ON $(CMAKE_ARGS)
 	cmake --build build-release -j $(JOBS)
 
-# Debian packages of the Release build (quorvan, quorvan-gui, libquorvan-dev)
-# in build-release/packages, looked over: their files, lintian, and each
-# program's --version from the unpacked packages.
+# Debian packages of the Release build (quorvan, quorvan-gui, libquorvan-dev,
+# python3-quorvan) in build-release/packages, looked over: their files,
+# lintian, and each program's --version from the unpacked packages.
 deb: release
 	rm -rf build-release/packages
 	cd build-release && cpack -G DEB

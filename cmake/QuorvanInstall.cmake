@@ -6,6 +6,7 @@
 #                sample MIBs, manual pages, completion
 #   windows      quorvan-gui: the windows (Qt)
 #   development  libquorvan-dev: the header, the link, pkg-config and CMake files
+#   python       python3-quorvan: the Python module over the C interface
 include(CMakePackageConfigHelpers)
 
 # The program names with a manual page of their own, and their components.
@@ -41,7 +42,7 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR
 quorvan_gzip(${PROJECT_BINARY_DIR}/packaging/changelog ${QUORVAN_COMPRESSED_DIR}/changelog.gz)
 list(APPEND compressed_files ${QUORVAN_COMPRESSED_DIR}/changelog.gz)
 add_custom_target(quorvan_compressed_docs ALL DEPENDS ${compressed_files})
-foreach(entry IN ITEMS quorvan:runtime quorvan-gui:windows libquorvan-dev:development)
+foreach(entry IN ITEMS quorvan:runtime quorvan-gui:windows libquorvan-dev:development python3-quorvan:python)
   string(REPLACE ":" ";" entry "${entry}")
   list(GET entry 0 package)
   list(GET entry 1 component)
@@ -90,3 +91,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/demo-session.mac ${PROJECT_SOURCE_D
 # Bash completion, where bash-completion looks for it on demand.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/quorvan-cli.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quorvan-cli COMPONENT runtime)
+
+# The Python module, where Debian's python3 finds packages of the system.
+set(QUORVAN_PYTHON_DIR lib/python3/dist-packages CACHE STRING "Where the Python module quorvan is installed")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/python/quorvan DESTINATION ${QUORVAN_PYTHON_DIR} COMPONENT python
+        PATTERN __pycache__ EXCLUDE)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/conformance.py DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvan/examples
+        COMPONENT python)

@@ -10,7 +10,7 @@ set(CPACK_PACKAGE_CONTACT "Quorvan maintainers <maintainers@users.noreply.c-seed
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL runtime development)
+set(CPACK_COMPONENTS_ALL runtime development python)
 if(TARGET quorvan-ui)
   list(APPEND CPACK_COMPONENTS_ALL windows)
 endif()
@@ -66,5 +66,21 @@ management field devices over serial lines, modems, PPP and UDP.\n\
 This package holds the flat C interface quorvan.h, the link to\n\
 libquorvan.so, and the pkg-config and CMake package files for programs\n\
 that drive the station's engine.")
+
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-quorvan)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS python3)
+set(CPACK_COMPONENT_PYTHON_DEPENDS runtime)
+set(CPACK_COMPONENT_PYTHON_DESCRIPTION
+    "NTCIP test station for traffic field devices, Python module\n\
+Quorvan tests equipment that speaks the NTCIP protocols of traffic\n\
+management field devices over serial lines, modems, PPP and UDP.\n\
+.\n\
+This package holds the Python module quorvan, which drives the station's\n\
+engine through its C interface with ctypes: requests and outcomes as Python\n\
+values, refusals as exceptions, the object tree and macro runs, and an\n\
+example conformance check.")
 
 include(CPack)

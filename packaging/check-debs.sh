@@ -3,7 +3,8 @@
 # fields and files, runs lintian on them (an error fails; without lintian it
 # says so and goes on), checks that the package without windows does not
 # depend on Qt, then unpacks them all into a temporary root and runs each
-# program's --version from there.
+# program's --version from there, and the Python module on the packaged
+# sample MIB.
 #   check-debs.sh PACKAGE_DIR VERSION
 set -euo pipefail
 dir=$1 version=$2
@@ -40,3 +41,13 @@ for program in "$root"/usr/bin/*; do
     echo "$name: $answer"
     [[ $answer == *" $version" ]] || fail "$name --version answered '$answer'"
 done
+
+echo "== the Python module from $root, on the packaged sample MIB"
+station=$root/station
+mkdir "$station" && cp -r "$root"/usr/share/quorvan/mibs/. "$station"/
+PYTHONPATH=$root/usr/lib/python3/dist-packages QUORVAN_LIBRARY=$libdir/libquorvan.so.0 PYTHONDONTWRITEBYTECODE=1 \
+    python3 -c '
+import sys, quorvan
+with quorvan.Engine(sys.argv[1]) as engine:
+    print("\n" + str(engine.node("demoTemperature.0")))
+' "$station" | tail -1 | grep "oid=.1.3.6.1.4.1.1206.4.2.99.1.3.0." || fail "the packaged Python module did not read the sample MIB"
