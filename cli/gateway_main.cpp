@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/program_version.h"
+#include "cli/program_answers.h"
 #include "quorvan.h"
 
 namespace {
@@ -291,14 +291,7 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        print_program_version("quorvan-gateway");
-        return 0;
-    }
+    if (answer_help_or_version(argc, argv, "quorvan-gateway", kUsage)) return 0;
     const std::optional<Options> options = parse(argc, argv);
     if (!options) {
         std::fputs(kUsage, stderr);

@@ -17,7 +17,7 @@
 #include "cli/modem_command.h"
 #include "cli/mib_source.h"
 #include "cli/options.h"
-#include "cli/program_version.h"
+#include "cli/program_answers.h"
 #include "quorvan.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "cli/sim_exchange.h"
-#include "cli/program_version.h"
+#include "cli/program_answers.h"
 #include "cli/sim_terminal.h"
 
 namespace {
@@ -84,14 +84,6 @@ Options parse_options(int argc, char** argv) {
     std::vector<std::pair<std::string, int>> modem_args;  // number, 0 plain / 1 auto-answer / 2 no dial tone
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--help") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
-        }
-        if (option == "--version") {
-            print_program_version("quorvan-modem-sim");
-            std::exit(0);
-        }
         const bool takes_value = option.rfind("--", 0) == 0;
         if (takes_value && i + 1 >= argc) usage_error("missing value for " + option);
         const char* value = takes_value ? argv[i + 1] : nullptr;
@@ -210,6 +202,7 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (answer_help_or_version(argc, argv, "quorvan-modem-sim", kUsage)) return 0;
     const Options options = parse_options(argc, argv);
     try {
         return run(options);

@@ -4,11 +4,10 @@
 #include <signal.h>
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 
 #include "cli/null_modem.h"
-#include "cli/program_version.h"
+#include "cli/program_answers.h"
 
 namespace {
 
@@ -23,14 +22,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        print_program_version("quorvan-null-modem");
-        return 0;
-    }
+    if (answer_help_or_version(argc, argv, "quorvan-null-modem", kUsage)) return 0;
     if (argc > 1) {
         std::fprintf(stderr, "quorvan-null-modem: unknown argument %s\n%s", argv[1], kUsage);
         return 2;

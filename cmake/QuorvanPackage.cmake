@@ -23,6 +23,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR})
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 
+# The paragraph that opens the description of each package but the first.
+set(about "Quorvan tests equipment that speaks the NTCIP protocols of traffic\n\
+management field devices over serial lines, modems, PPP and UDP.\n\
+.\n")
+
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME quorvan)
 # The library's shlibs entry, for packages built against it, and the ldconfig
 # trigger that makes dpkg refresh the linker cache (instead of maintainer
@@ -49,10 +54,7 @@ set(CPACK_DEBIAN_WINDOWS_PACKAGE_SECTION net)
 set(CPACK_COMPONENT_WINDOWS_DEPENDS runtime)
 set(CPACK_COMPONENT_WINDOWS_DESCRIPTION
     "NTCIP test station for traffic field devices, windows\n\
-Quorvan tests equipment that speaks the NTCIP protocols of traffic\n\
-management field devices over serial lines, modems, PPP and UDP.\n\
-.\n\
-This package holds the station's windows (the program quorvan, Qt 6):\n\
+${about}This package holds the station's windows (the program quorvan, Qt 6):\n\
 sending messages, browsing the object tree, macros and the line's tools.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libquorvan-dev)
@@ -60,10 +62,7 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
     "NTCIP test station for traffic field devices, development files\n\
-Quorvan tests equipment that speaks the NTCIP protocols of traffic\n\
-management field devices over serial lines, modems, PPP and UDP.\n\
-.\n\
-This package holds the flat C interface quorvan.h, the link to\n\
+${about}This package holds the flat C interface quorvan.h, the link to\n\
 libquorvan.so, and the pkg-config and CMake package files for programs\n\
 that drive the station's engine.")
 
@@ -75,10 +74,7 @@ set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS python3)
 set(CPACK_COMPONENT_PYTHON_DEPENDS runtime)
 set(CPACK_COMPONENT_PYTHON_DESCRIPTION
     "NTCIP test station for traffic field devices, Python module\n\
-Quorvan tests equipment that speaks the NTCIP protocols of traffic\n\
-management field devices over serial lines, modems, PPP and UDP.\n\
-.\n\
-This package holds the Python module quorvan, which drives the station's\n\
+${about}This package holds the Python module quorvan, which drives the station's\n\
 engine through its C interface with ctypes: requests and outcomes as Python\n\
 values, refusals as exceptions, the object tree and macro runs, and an\n\
 example conformance check.")
