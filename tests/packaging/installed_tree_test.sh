@@ -4,6 +4,7 @@
 # built against the installed files alone, once with pkg-config and once with
 # find_package(Quorvan), and run on the installed sample MIB.
 #   installed_tree_test.sh BUILD SOURCE VERSION [EXTRA_CFLAGS]
+# CC names the C compiler (default cc).
 set -euo pipefail
 build=$1 source=$(cd "$2" && pwd) version=$3 extra_cflags=${4:-}
 work=$(mktemp -d /tmp/quorvan-install-XXXXXX)
@@ -39,11 +40,12 @@ mibs=$prefix/share/quorvan/mibs
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 [ "$(pkg-config --modversion quorvan)" = "$version" ] || fail "pkg-config names another version"
 # shellcheck disable=SC2046,SC2086
-cc $extra_cflags "$source/tests/api/c_client.c" $(pkg-config --cflags --libs quorvan) -o "$work/c_client_pc"
+"${CC:-cc}" $extra_cflags "$source/tests/api/c_client.c" $(pkg-config --cflags --libs quorvan) -o "$work/c_client_pc"
 "$work/c_client_pc" "$mibs/demo.out" "$mibs/TreeCfg.ini"
 
 cmake -S "$source/tests/packaging/find_package" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
-      -DC_CLIENT_SOURCE="$source/tests/api/c_client.c" -DCMAKE_C_FLAGS="$extra_cflags" > "$work/consumer.log"
+      -DC_CLIENT_SOURCE="$source/tests/api/c_client.c" -DCMAKE_C_COMPILER="${CC:-cc}" \
+      -DCMAKE_C_FLAGS="$extra_cflags" > "$work/consumer.log"
 cmake --build "$work/consumer" >> "$work/consumer.log"
 "$work/consumer/c_client" "$mibs/demo.out" "$mibs/TreeCfg.ini"
 echo "installed tree: programs, pkg-config and find_package(Quorvan) work from $prefix"
