@@ -5,7 +5,7 @@ import ctypes
 import os
 import threading
 from pathlib import Path
-from typing import Callable, Dict, Iterable, List, Optional, Union
+from typing import Callable, Dict, Iterable, List, Optional, Tuple, Union
 
 from . import _library as c
 from .values import (ErrorFlags, MacroRun, Node, Outcome, Refused, Role, SnmpStatus, TreeEntry, ValueType,
@@ -93,17 +93,26 @@ class Engine:
 
     def node(self, name: str) -> Node:
         """What the engine knows of one node, by name or dotted OID."""
-        info = c.NodeInfo()
-        if self._lib.GetNodeInfo(name.encode(), ctypes.byref(info)) == -1:
+        found = self._node_info(name)
+        if found is None:
             raise Refused("GetNodeInfo", c.refusal_reason(f"no node is named or numbered {name}"))
-        texts = {key: c.take_text(getattr(info, key))
-                 for key in ("syntax", "access", "status", "further", "oid", "value", "name")}
+        texts, code = found
         try:
-            value_type: Optional[ValueType] = ValueType(info.value_type)
+            value_type: Optional[ValueType] = ValueType(code)
         except ValueError:
             value_type = None
         return Node(name=texts["name"], oid=texts["oid"], syntax=texts["syntax"], access=texts["access"],
                     status=texts["status"], value=texts["value"], value_type=value_type)
+
+    def _node_info(self, name: str) -> Optional[Tuple[Dict[str, str], int]]:
+        """GetNodeInfo's texts (the engine's copies freed) and value type code,
+        or None for a name the tree does not have."""
+        info = c.NodeInfo()
+        if self._lib.GetNodeInfo(name.encode(), ctypes.byref(info)) == -1:
+            return None
+        texts = {key: c.take_text(getattr(info, key))
+                 for key in ("syntax", "access", "status", "further", "oid", "value", "name")}
+        return texts, info.value_type
 
     def set_value(self, name: str, value: Value) -> None:
         """Stores an instance's value in the tree (what a field device answers with)."""
@@ -171,14 +180,11 @@ class Engine:
         """The value's type code and text: octets for bytes, else as the engine
         types the object's value (a number, an identifier, or characters)."""
         if isinstance(value, (bytes, bytearray)):
-            return ValueType.OCTET_STRING, " ".join(f"{octet:02X}" for octet in value)
-        info = c.NodeInfo()
+            return ValueType.OCTET_STRING, _value_text(value)
+        found = self._node_info(name)
         value_type = ValueType.DISPLAY_TEXT
-        if self._lib.GetNodeInfo(name.encode(), ctypes.byref(info)) != -1:
-            if info.value_type in (ValueType.INTEGER, ValueType.OBJECT_IDENTIFIER):
-                value_type = ValueType(info.value_type)
-            for key in ("syntax", "access", "status", "further", "oid", "value", "name"):
-                c.take_text(getattr(info, key))
+        if found is not None and found[1] in (ValueType.INTEGER, ValueType.OBJECT_IDENTIFIER):
+            value_type = ValueType(found[1])
         return value_type, _value_text(value)
 
     # ---- macros -------------------------------------------------------------

@@ -56,6 +56,19 @@ def test_get_set_and_get_next_as_central_station(central: Path, field_device) ->
         assert any("demoTemperature" in line for line in engine.lines)
 
 
+@pytest.mark.parametrize("name, value, shown", [
+    ("demoTemperature.0", -40, "-40"),
+    ("demoOctets.0", b"\x41\x00\xff\x7e", "41 00 FF 7E"),
+    ("demoName.0", "lane 3", "lane 3"),
+])
+def test_each_kind_of_value_is_written_and_read_back(central: Path, field_device, name: str, value,
+                                                     shown: str) -> None:
+    with Engine(central, port=field_device.central_port, timeout=3) as engine:
+        assert engine.set({name: value}).ok
+        read = engine.get(name)
+    assert read.ok and read.value == shown
+
+
 def test_a_spoiled_answer_sets_its_flag(central: Path, field_device) -> None:
     field_device.inject("bad-crc 1")
     try:
