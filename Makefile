@@ -8,13 +8,14 @@ RUN_DIR    ?= $(BUILD)/run-workdir
 JOBS       ?= $(shell nproc)
 
 # Debian packages the build and the tests need.
-PACKAGES := cmake ninja-build g++ make libgtest-dev libbenchmark-dev clang libclang-rt-14-dev bison smitools snmp snmpd python3-scapy libsnmp-dev qt6-base-dev xvfb tshark
+PACKAGES := cmake ninja-build g++ make libgtest-dev libbenchmark-dev clang libclang-rt-14-dev bison smitools snmp snmpd python3-scapy libsnmp-dev qt6-base-dev xvfb tshark \
+            dpkg-dev file pkg-config groff-base lintian python3-pytest bash-completion
 
 # Seconds each fuzz target runs in make fuzz.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD   ?= build-fuzz
 
-.PHONY: all deps configure build run run-udp run-dialup test release asan tsan fuzz bench clean
+.PHONY: all deps configure build run run-udp run-dialup test release deb asan tsan fuzz bench clean
 
 all: build
 
@@ -57,6 +58,15 @@ test: build
 release: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVAN_WERROR=ON $(CMAKE_ARGS)
 	cmake --build build-release -j $(JOBS)
+
+# Debian packages of the Release build (quorvan, quorvan-gui, libquorvan-dev,
+# python3-quorvan) in build-release/packages, looked over: their files,
+# lintian, and each program's --version from the unpacked packages.
+deb: release
+	rm -rf build-release/packages
+	cd build-release && cpack -G DEB
+	packaging/check-debs.sh build-release/packages \
+	  $$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-release/CMakeCache.txt)
 
 # The same tests under AddressSanitizer with UndefinedBehaviorSanitizer, and under ThreadSanitizer.
 asan:

@@ -29,13 +29,26 @@
 #include <string>
 #include <vector>
 
+#include "cli/program_answers.h"
 #include "quorvan.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: quorvan-gateway field --udp [HOST]:PORT --line DEVICE [--drop N] [--baud B] [--timeout S]\n"
-    "       quorvan-gateway central --line DEVICE --agent HOST:PORT [--baud B] [--timeout S]\n";
+    "       quorvan-gateway central --line DEVICE --agent HOST:PORT [--baud B] [--timeout S]\n"
+    "       quorvan-gateway --help | --version\n"
+    "  field           an SNMP manager on UDP reaches the field device on the serial line\n"
+    "  central         the central station on the serial line reaches the SNMP agent on UDP\n"
+    "  --udp [HOST]:PORT   the UDP address to listen on (no HOST: every address)\n"
+    "  --line DEVICE       the serial line (a device path or COMn)\n"
+    "  --agent HOST:PORT   the SNMP agent the central station's requests go to\n"
+    "  --drop N            the field device's drop address (default 1)\n"
+    "  --baud B            the line's speed (default 9600)\n"
+    "  --timeout S         seconds an answer is waited for (default 10)\n"
+    "  --help              print this text\n"
+    "  --version           print the program's name and version\n"
+    "Exit status: 2 for a usage error; otherwise it runs until stopped.\n";
 constexpr uint8_t kFlag = 0x7E;
 constexpr size_t kLongestFrame = 8192;
 constexpr size_t kLongestDatagram = 65535;
@@ -278,6 +291,7 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (answer_help_or_version(argc, argv, "quorvan-gateway", kUsage)) return 0;
     const std::optional<Options> options = parse(argc, argv);
     if (!options) {
         std::fputs(kUsage, stderr);

@@ -17,6 +17,7 @@
 #include "cli/modem_command.h"
 #include "cli/mib_source.h"
 #include "cli/options.h"
+#include "cli/program_answers.h"
 #include "quorvan.h"
 
 namespace {
@@ -120,6 +121,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(kUsage, stdout);
+        return kExitSuccess;
+    }
+    if (options->version) {
+        print_program_version("quorvan-cli");
         return kExitSuccess;
     }
     // The script, its answers and its report are named from where the command was given.

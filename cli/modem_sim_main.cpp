@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "cli/sim_exchange.h"
+#include "cli/program_answers.h"
 #include "cli/sim_terminal.h"
 
 namespace {
@@ -30,12 +31,24 @@ constexpr const char* kUsage =
     "                         [--cannot-dial MODIFIERS]\n"
     "                         [--auto-answer NUMBER]... [--no-dial-tone NUMBER]...\n"
     "                         [--busy NUMBER]... [--no-answer NUMBER]... NUMBER...\n"
+    "       quorvan-modem-sim --help | --version\n"
     "  NUMBER              a modem on its own pseudo-terminal; it rings until ATA answers\n"
     "  --auto-answer N     a modem that answers on the first ring (S0=1)\n"
     "  --no-dial-tone N    a modem whose line has no dial tone\n"
     "  --busy N            a number that is always busy\n"
     "  --no-answer N       a number that rings and never answers\n"
-    "  --cannot-dial MODS  the modems answer ERROR to a dial string with any of these (e.g. \"W@$\")\n";
+    "  --cannot-dial MODS  the modems answer ERROR to a dial string with any of these (e.g. \"W@$\")\n"
+    "  --ring-ms MS        time between two rings (default 6000)\n"
+    "  --rings N           rings before an unanswered call ends in NO ANSWER (default 8)\n"
+    "  --dial-ms MS        time a modem takes to dial (default 1000)\n"
+    "  --connect-ms MS     time from the answer to CONNECT (default 500)\n"
+    "  --rate BPS          the rate the modems show after CONNECT (default 9600)\n"
+    "  --help              print this text\n"
+    "  --version           print the program's name and version\n"
+    "It prints \"modem NUMBER PATH\" for each modem, then \"ready\", then one line\n"
+    "per event. Commands on standard input: drop NUMBER, dial-tone NUMBER on|off,\n"
+    "quit. Exit status: 0 after quit or a signal, 1 on a failure, 2 for a usage\n"
+    "error.\n";
 
 // Sleep of the event loop when nothing happens: the resolution of the
 // guard times and rings.
@@ -189,6 +202,7 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (answer_help_or_version(argc, argv, "quorvan-modem-sim", kUsage)) return 0;
     const Options options = parse_options(argc, argv);
     try {
         return run(options);

@@ -93,6 +93,7 @@ const char* const kUsage =
     "Options:\n"
     "  --workdir DIR   the station's working directory (default: the current one)\n"
     "  --help          print this text\n"
+    "  --version       print the program's name and version\n"
     "\n"
     "Exit status: 0 on success, 1 when the call fails (for a request: an error\n"
     "flag, or an SNMP error status from the device; for a macro: the script did\n"
@@ -149,6 +150,10 @@ std::optional<Cli_Options> parse_options(int argc, char** argv, std::string& err
         const std::string_view word = words[i];
         if (word == "--help" || word == "-h") {
             options.help = true;
+            return options;
+        }
+        if (word == "--version") {
+            options.version = true;
             return options;
         }
         bool ok = true;

@@ -10,6 +10,7 @@ struct Cli_Options {
     std::string command;
     std::vector<std::string> arguments;  // NAME|OID for info; OBJECT[=VALUE] for requests; FILE for macro
     bool help = false;
+    bool version = false;
 
     // compile
     std::string output;  // empty: Mibi.out

@@ -17,9 +17,10 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(texts::kApplication);
-    QApplication::setApplicationVersion("0.1");
+    QApplication::setApplicationVersion(QUORVAN_VERSION);
     QCommandLineParser parser;
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption workdir("workdir", "Working directory of the station.", "DIR");
     const QCommandLineOption central("central", "Run as central station.");
     const QCommandLineOption field("field", "Run as field device.");
