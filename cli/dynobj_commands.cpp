@@ -80,7 +80,7 @@ bool learn_dyn_obj(const Cli_Options& options, int32_t number, std::vector<std::
             rows.push_back(std::move(name));
         }
         if (rows.empty()) return false;
-        std::string protocol = "SNMP", class_name = "Class B", community = options.community;
+        std::string protocol = QV_PROTOCOL_SNMP, class_name = QV_CLASS_B, community = options.community;
         Message_Request request{};
         request.protocol = protocol.data();
         request.class_name = class_name.data();
@@ -119,7 +119,7 @@ int define(const Cli_Options& options, int32_t number) {
     }
     StartReceiverThread(show_line_activity, nullptr);
     std::vector<std::string> names(options.arguments.begin() + 2, options.arguments.end());
-    std::string protocol = "SNMP", class_name = "Class B", community = options.community, owner = options.owner;
+    std::string protocol = QV_PROTOCOL_SNMP, class_name = QV_CLASS_B, community = options.community, owner = options.owner;
     Message_Request request{};
     request.protocol = protocol.data();
     request.class_name = class_name.data();

@@ -174,8 +174,8 @@ int send_request(const Cli_Options& options) {
     std::vector<std::string> names;
     std::vector<std::string> values;
     Message_Request request{};
-    std::string protocol = options.stmp || options.dynobj != 0 ? "STMP" : "SNMP";
-    std::string class_name = "Class B";
+    std::string protocol = options.stmp || options.dynobj != 0 ? QV_PROTOCOL_STMP : QV_PROTOCOL_SNMP;
+    std::string class_name = QV_CLASS_B;
     std::string community = options.community;
     request.protocol = protocol.data();
     request.class_name = class_name.data();

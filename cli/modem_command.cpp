@@ -118,7 +118,7 @@ int run_dial(const Cli_Options& options) {
     bool hang_up = false;
     for (std::string line; !hang_up && std::getline(std::cin, line);) {
         if (!run_step(options, line, hang_up)) status = kExitFailure;
-        if (GetConnectionState() != 1) {
+        if (GetConnectionState() != QV_CONNECTION_STATE_CONNECTED) {
             std::printf("The call has ended\n");
             status = kExitFailure;
             break;

@@ -60,7 +60,7 @@ int32_t Quorvan::DynObjLoadFile(const char* path, QV_DisplayCallback display, QV
         return -1;
     }
     int32_t refused = 0;
-    std::string protocol = "SNMP", class_name = "Class B", no_owner;
+    std::string protocol = QV_PROTOCOL_SNMP, class_name = QV_CLASS_B, no_owner;
     for (const Dyn_Obj_Record& record : loaded) {
         records[record.number] = record;
         // The owner stays in the saved definition; the device's owner rows get

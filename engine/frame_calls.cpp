@@ -8,17 +8,13 @@
 #include "datalink/raw_message.h"
 #include "quorvan.h"
 
-namespace {
-constexpr const char* kClassB = "Class B";  // the class whose frames carry the IPI C1
-}
-
 QV_API int32_t PmppFrame(const uint8_t* information, uint16_t length, int32_t address, uint8_t* frame,
                          uint16_t* frame_length) {
     if ((information == nullptr && length > 0) || frame == nullptr || frame_length == nullptr) return -1;
     try {
         Random_Source unused;  // drawn from only by injected faults
         const PMPP pmpp(unused);
-        const Sent_Frame sent = pmpp.encode(std::span(information, length), address, 0, kClassB);
+        const Sent_Frame sent = pmpp.encode(std::span(information, length), address, 0, QV_CLASS_B);
         if (sent.octets.size() > *frame_length) return -1;
         std::copy(sent.octets.begin(), sent.octets.end(), frame);
         *frame_length = static_cast<uint16_t>(sent.octets.size());

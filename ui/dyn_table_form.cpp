@@ -180,7 +180,7 @@ QStringList TDynTableFm::selected_objects() const {
 
 void TDynTableFm::ok_clicked() {
     // The request's texts live here for the length of the calls.
-    std::string protocol = "SNMP", class_name = texts::kClassB;
+    std::string protocol = QV_PROTOCOL_SNMP, class_name = texts::kClassB;
     std::string community = community_->text().toStdString();
     std::string owner = owner_->text().toStdString();
     std::vector<std::string> names;

@@ -205,9 +205,9 @@ void TSendMSGFm::fill_request() {
     record_.set_community(community_->currentText());
     const QString class_text = class_->currentText();
     if (class_text == texts::kClassB || class_text == texts::kDialup) record_.set_class(class_text);
-    if (dyn_obj_->isChecked()) record_.set_protocol("STMP");
+    if (dyn_obj_->isChecked()) record_.set_protocol(QV_PROTOCOL_STMP);
     else if (class_text == texts::kPoll) record_.set_protocol(texts::kPoll);
-    else record_.set_protocol("SNMP");
+    else record_.set_protocol(QV_PROTOCOL_SNMP);
     request.address = address_->value();
     request.group_address = group_->isChecked() ? 1 : 0;
     request.get = get1_->isChecked() ? 1 : 0;

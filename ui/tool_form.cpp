@@ -367,7 +367,7 @@ void TToolForm::HangUpClick() {
 }
 
 void TToolForm::SendMessageButtonClick() {
-    if (GetConnectionState() != 1) {
+    if (GetConnectionState() != QV_CONNECTION_STATE_CONNECTED) {
         engine_callbacks::display(link_names::text(QV_LINK_TEXT_STATE, kNoLink).toLatin1().constData());
         return;
     }
