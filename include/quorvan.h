@@ -703,6 +703,13 @@ QV_API int32_t PmppUnframe(const uint8_t *frame, uint16_t length, int32_t *addre
  * Newly allocated. */
 QV_API char *GetPortError(void);
 
+/* Why the calling thread's last call was refused: the reason the engine
+ * gave (an exception's message, a port that would not open, an argument
+ * that is missing ...), or an empty text when that call was not refused.
+ * Each thread has its own; this call leaves it as it is. Newly allocated
+ * (NULL only when there was no memory for it). Works without an engine. */
+QV_API char *GetLastRefusal(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -416,6 +416,8 @@ Value Interpreter::call(const Expr& e) {
         case Builtin::checkInvalidIPI:
             a.need(1);
             return make_int((static_cast<uint32_t>(a.integer(0)) & flag_of(f)) != 0 ? 1 : 0);
+        case Builtin::getLastRefusal:
+            return make_text(engine_.last_refusal());
         case Builtin::verdict: {
             a.need(2);
             const std::string name = a.text(0);

@@ -74,6 +74,12 @@ int32_t C_Interface_Engine::get_response_value(int32_t request_id, std::string& 
 
 int32_t C_Interface_Engine::clear_error_state(int32_t request_id) { return ClearErrorState(request_id); }
 
+std::string C_Interface_Engine::last_refusal() {
+    Engine_Text text;
+    text.text = GetLastRefusal();
+    return text.str();
+}
+
 int32_t C_Interface_Engine::calc_crc(const std::vector<uint8_t>& bytes, uint16_t& crc) {
     static const uint8_t kNothing = 0;
     return CalcCrc(bytes.empty() ? &kNothing : bytes.data(), static_cast<uint16_t>(bytes.size()), &crc);

@@ -108,4 +108,14 @@ TEST_F(Macro_Calls, TheNodeBuiltinsReadTheTree) {
     EXPECT_NE(dir.read("o.txt").find(" 6E90"), std::string::npos) << dir.read("o.txt");
 }
 
+TEST_F(Macro_Calls, GetLastRefusalGivesTheReasonOfTheScriptsLastCall) {
+    load();
+    dir.write("refused.mac",
+              "string v[40]; outfile(\"o.txt\"); getResponseValue(9999, v); out(getLastRefusal()); out(\"|\");"
+              "calcCRC(\"3132\"); out(getLastRefusal()); out(\"|\")");
+    ASSERT_EQ(Macro("refused.mac", show, nullptr, nullptr), 0);
+    EXPECT_EQ(WaitForMacro(GetMacroHandle(), nullptr), 0) << shown_text();
+    EXPECT_EQ(dir.read("o.txt"), "no outcome of that request is kept||");
+}
+
 }  // namespace
