@@ -59,7 +59,7 @@ TEST_F(Macro_Calls, ASecondRunWhileOneGoesIsRefused) {
     EXPECT_EQ(GetMacroHandle(), first);
     answer_given.release();
     Owned_Text verdicts;
-    EXPECT_EQ(WaitForMacro(first, &verdicts.text), 0);
+    EXPECT_EQ(WaitForMacro(first, verdicts.out()), 0);
     EXPECT_EQ(verdicts.str(), "1 go\n");
     EXPECT_EQ(shown_text(),
               "\nRunning macrofirst.macFile parsed successfully\n"

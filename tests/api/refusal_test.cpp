@@ -12,7 +12,7 @@ namespace {
 
 std::string last_refusal() {
     Owned_Text text{GetLastRefusal()};
-    return text.text != nullptr ? text.text : "(no text)";
+    return text.get() != nullptr ? text.get() : "(no text)";
 }
 
 struct Refusal_Case {
@@ -26,7 +26,7 @@ const Refusal_Case kCases[] = {
     {"RunMIBCompiler", [] { return RunMIBCompiler("NoSuchMib", "out.txt", "err.txt") == QV_COMPILE_INPUT_NOT_OPENED; }},
     {"GetNodeInfo", [] { Owned_Info info; return GetNodeInfo("noSuchNode", &info.info) == QV_NODE_NOT_FOUND; }},
     {"GetNodeInfo without a record", [] { return GetNodeInfo("demoInteger.0", nullptr) == -1; }},
-    {"GetNextInstance", [] { Owned_Text next; return GetNextInstance("noSuchNode", &next.text) == -1; }},
+    {"GetNextInstance", [] { Owned_Text next; return GetNextInstance("noSuchNode", next.out()) == -1; }},
     {"GetObjectIndex", [] {
          uint8_t count = 0;
          std::string names(QV_INDEX_NAMES_SIZE, '\0');
@@ -46,15 +46,15 @@ const Refusal_Case kCases[] = {
     {"SendData", [] { return SendData(nullptr, nullptr, nullptr, 0) == -1; }},
     {"SendMsg", [] { const uint8_t octet = 0x7E; return SendMsg(&octet, 1) == -1; }},
     {"ClearErrorState", [] { return ClearErrorState(9999) == -1; }},
-    {"GetResponseValue", [] { Owned_Text value; return GetResponseValue(9999, &value.text) == -1; }},
+    {"GetResponseValue", [] { Owned_Text value; return GetResponseValue(9999, value.out()) == -1; }},
     {"SetRunParams", [] { return SetRunParams(9600, "/dev/no-such-port", 5) == -1; }},
     {"SetPortBaud", [] { return SetPortBaud("/dev/no-such-port", 9600) == -1; }},
     {"DoPPPEventT", [] { return DoPPPEventT(nullptr, 0, nullptr) == -1; }},
-    {"SendLCPRawMessage", [] { Owned_Text frame; return SendLCPRawMessage("No-Such-Packet", &frame.text, 1, nullptr) == -1; }},
+    {"SendLCPRawMessage", [] { Owned_Text frame; return SendLCPRawMessage("No-Such-Packet", frame.out(), 1, nullptr) == -1; }},
     {"SetLinkType", [] { return SetLinkType(7) == -1; }},
     {"SetModemComm", [] { return SetModemComm(nullptr, nullptr) == -1; }},
     {"GetModemComm", [] { return GetModemComm(nullptr) == -1; }},
-    {"GetLinkText", [] { Owned_Text text{GetLinkText(99, 0)}; return text.text == nullptr; }},
+    {"GetLinkText", [] { Owned_Text text{GetLinkText(99, 0)}; return text.get() == nullptr; }},
     {"Macro", [] { return Macro(nullptr, nullptr, nullptr, nullptr) == -1; }},
     {"WaitForMacro", [] { return WaitForMacro(9999, nullptr) == -1; }},
     {"PmppFrame", [] { uint16_t length = 0; return PmppFrame(nullptr, 3, 5, nullptr, &length) == -1; }},
@@ -67,9 +67,9 @@ const Refusal_Case kCases[] = {
      }},
 };
 
-using Refusals = Sample_Engine;
+using Last_Refusal = Sample_Engine;
 
-TEST_F(Refusals, EveryRefusedCallGivesItsReason) {
+TEST_F(Last_Refusal, EveryRefusedCallGivesItsReason) {
     load();
     for (const Refusal_Case& refusal : kCases) {
         SCOPED_TRACE(refusal.call);
@@ -82,19 +82,19 @@ TEST_F(Refusals, EveryRefusedCallGivesItsReason) {
     }
 }
 
-TEST_F(Refusals, TheReasonIsTheFailuresOwn) {
+TEST_F(Last_Refusal, TheReasonIsTheFailuresOwn) {
     load();
     EXPECT_EQ(SetRunParams(9600, "/dev/no-such-port", 5), -1);
     const std::string reason = last_refusal();  // before the next call clears it
     Owned_Text port_error{GetPortError()};
-    ASSERT_NE(port_error.text, nullptr);
-    EXPECT_EQ(reason, port_error.text);
+    ASSERT_NE(port_error.get(), nullptr);
+    EXPECT_EQ(reason, port_error.get());
 
     EXPECT_EQ(SetInstanceValue("noSuchNode", "1", 0), QV_SET_UNKNOWN_NAME);
     EXPECT_EQ(last_refusal(), "no instance has that name");
 }
 
-TEST_F(Refusals, WithoutAnEngineTheReasonSaysSo) {
+TEST_F(Last_Refusal, WithoutAnEngineTheReasonSaysSo) {
     const std::string no_engine = "there is no engine: Init has not been called, or Shutdown has";
     EXPECT_EQ(SendData(nullptr, nullptr, nullptr, 0), -1);  // the argument is looked at first
     EXPECT_EQ(last_refusal(), "request is NULL");
@@ -104,7 +104,7 @@ TEST_F(Refusals, WithoutAnEngineTheReasonSaysSo) {
     EXPECT_EQ(last_refusal(), no_engine);
 }
 
-TEST_F(Refusals, EachThreadKeepsItsOwnReason) {
+TEST_F(Last_Refusal, EachThreadKeepsItsOwnReason) {
     load();
     EXPECT_EQ(SetLinkType(7), -1);
     std::string other;
