@@ -33,6 +33,9 @@ function(quorvan_include_scope target own)
     endif()
   endforeach()
   target_include_directories(${target} PRIVATE ${view})
+  # The include check runs before the target compiles (the check target is
+  # made last, in the top-level CMakeLists.txt).
+  add_dependencies(${target} quorvan_layer_check)
 
   # The direct uses, for the include check.
   set_property(GLOBAL APPEND PROPERTY QUORVAN_CHECKED_FOLDERS ${own})
