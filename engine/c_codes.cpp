@@ -10,8 +10,8 @@
 #include "mibc/mib_compiler.h"
 #include "ppp/ppp_codes.h"
 #include "quorvan.h"
+#include "transport/connection_type.h"
 #include "transport/receiver_thread.h"
-#include "transport/ta_sender.h"
 #include "tree/instance_value.h"
 
 namespace {
