@@ -12,7 +12,7 @@
 #include "cli/null_modem.h"
 #include "macro/c_interface_engine.h"
 #include "macro/macro_run.h"
-#include "quorvan.h"
+#include "quorvan.hpp"
 #include "tests/macro/stub_engine.h"
 #include "tests/support/child_process.h"
 #include "tests/support/owned_text.h"
@@ -97,24 +97,12 @@ int main() {
     const double per_macro_send = sends.seconds / 200;
 
     // The same request by direct C calls.
-    std::string name = "demoInteger.0";
-    std::string empty;
-    std::string protocol = "SNMP", class_name = "Class B", community = "ORCHID";
-    Message_Request request{};
-    request.protocol = protocol.data();
-    request.class_name = class_name.data();
-    request.community = community.data();
-    request.address = 1;
-    request.get = 1;
-    request.object_count = 1;
-    request.object_names[0] = name.data();
-    request.values[0] = empty.data();
+    quorvan::Request request;
+    request.community("ORCHID").address(1).kind(quorvan::Request_Kind::get).add("demoInteger.0");
     auto start = Clock::now();
     for (int i = 0; i < 200; ++i) {
-        const int32_t id = SendData(&request, nullptr, nullptr, 1);
-        Owned_Text message;
-        int32_t status = 0, index = 0;
-        GetError(id, &message.text, &status, &index);
+        const int32_t id = SendData(request.c_record(), nullptr, nullptr, 1);
+        quorvan::outcome(id);
         ClearErrorState(id);
     }
     const double per_direct = seconds_since(start) / 200;

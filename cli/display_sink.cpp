@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "quorvan.hpp"
+
 namespace {
 
 struct File_Closer {
@@ -56,4 +58,8 @@ void show_result(const std::string& text) {
     std::lock_guard hold(sink_mutex());
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+}
+
+void show_refusal(const std::string& reason) {
+    if (!reason.empty()) std::fprintf(stderr, "quorvan-cli: refused: %s\n", reason.c_str());
 }

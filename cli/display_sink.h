@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "quorvan.hpp"
+
 inline constexpr const char* kLineActivityLog = "quorvanlog.txt";
 
 // The display callback given to the engine.
@@ -18,3 +20,7 @@ int32_t show_macro_output(const char* text);
 // A command's own result lines, in one piece, to standard output only; the
 // receiver thread's texts never fall between them.
 void show_result(const std::string& text);
+
+// Why the engine refused the last call on this thread (or the reason given,
+// taken before other calls cleared it), to standard error, when there is one.
+void show_refusal(const std::string& reason = quorvan::last_refusal());

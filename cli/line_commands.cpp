@@ -1,4 +1,3 @@
-#include "cli/engine_text.h"
 #include "cli/line_commands.h"
 #include "cli/mib_source.h"
 
@@ -20,7 +19,7 @@
 #include "cli/injection_list.h"
 #include "cli/modem_command.h"
 #include "cli/ppp_command.h"
-#include "quorvan.h"
+#include "quorvan.hpp"
 
 namespace {
 
@@ -39,10 +38,7 @@ bool open_line(const Cli_Options& options, int32_t role) {
     const char* port_at_init = own_time_out ? "" : options.port.c_str();
     bool opened = Init(port_at_init, static_cast<uint16_t>(options.baud), nullptr, role, nullptr, nullptr, 0) == 0;
     if (opened && own_time_out) {
-        uint16_t baud = 0;
-        uint16_t time_out = 0;
-        char port[QV_PORT_NAME_SIZE] = "";
-        GetParams(&baud, port, &time_out);
+        uint16_t baud = quorvan::params().baud;
         if (options.baud > 0) baud = static_cast<uint16_t>(options.baud);
         opened = SetRunParams(baud, options.port.c_str(), options.timeout) == 0;
     }
@@ -54,22 +50,26 @@ bool open_line(const Cli_Options& options, int32_t role) {
 bool start_station(const Cli_Options& options, int32_t role) {
     const bool opened = options.modem ? open_modem_line(options, role) : open_line(options, role);
     if (!opened) {
+        const std::string refusal = quorvan::last_refusal();
         // Why, when the engine knows: in use, missing, not a terminal.
-        Engine_Text reason{GetPortError()};
-        if (reason.text != nullptr)
-            std::fprintf(stderr, "quorvan-cli: cannot open the port %s: %s\n", options.port.c_str(), reason.text);
-        else
+        if (const auto reason = quorvan::port_error()) {
+            std::fprintf(stderr, "quorvan-cli: cannot open the port %s: %s\n", options.port.c_str(), reason->c_str());
+        } else {
             std::fprintf(stderr, "quorvan-cli: cannot open the port %s\n", options.port.c_str());
+            show_refusal(refusal);
+        }
         return false;
     }
     char output_name[32] = "Mibi.out";
     const int32_t loaded = CompileMIB(kMibSource, output_name, kMibErrors, mib_compile_flag());
     if (loaded != 0) {
-        Engine_Text error{GetCompileError()};
+        const std::string refusal = quorvan::last_refusal();
+        const auto error = quorvan::compile_error();
+        if (!error) show_refusal(refusal);
         std::fprintf(stderr, "\nquorvan-cli: the MIB could not be loaded: %s\n",
-                     error.text != nullptr ? error.text
-                     : loaded > 1      ? "the MIB compiler failed (see Errors.out)"
-                                       : "the MIB output could not be read");
+                     error           ? error->c_str()
+                     : loaded > 1    ? "the MIB compiler failed (see Errors.out)"
+                                     : "the MIB output could not be read");
         if (loaded > 1) std::fputs(file_text(kMibErrors).c_str(), stderr);
         return false;
     }
@@ -110,14 +110,10 @@ uint8_t value_type_for(const std::string& object, std::string& value) {
         value.erase(0, 4);
         return QV_TYPE_OCTET_STRING;
     }
-    Node_Info info{};
-    uint8_t type = QV_TYPE_DISPLAY_TEXT;
-    if (GetNodeInfo(object.c_str(), &info) != -1) {
-        if (info.value_type == QV_TYPE_INTEGER || info.value_type == QV_TYPE_OBJECT_IDENTIFIER) type = info.value_type;
-        for (char* text : {info.syntax, info.access, info.status, info.further, info.oid, info.value, info.name})
-            std::free(text);
-    }
-    return type;
+    const auto node = quorvan::node_info(object.c_str());
+    if (node && (node->value_type == QV_TYPE_INTEGER || node->value_type == QV_TYPE_OBJECT_IDENTIFIER))
+        return node->value_type;
+    return QV_TYPE_DISPLAY_TEXT;
 }
 
 }  // namespace
@@ -135,8 +131,10 @@ int run_field_device(const Cli_Options& options) {
     if (started && options.community_given) SetFieldCommunity(options.community.c_str());
     // A modem's calls always carry PPP.
     if (started && (options.ppp || options.modem)) prepare_ppp_link(options);
-    if (started && apply_injection(options.inject, options.count) &&
-        StartReceiverThread(show_line_activity, nullptr) == 0) {
+    const bool answering = started && apply_injection(options.inject, options.count) &&
+                           StartReceiverThread(show_line_activity, nullptr) == 0;
+    if (started && !answering) show_refusal();
+    if (answering) {
         std::printf("Field device answering on %s\n", options.port.c_str());
         std::fflush(stdout);
         std::thread(read_control_lines).detach();
@@ -159,13 +157,7 @@ int run_request(const Cli_Options& options) {
     if (!start_station(options, QV_ROLE_CENTRAL)) return finish(kExitFailure);
     if (options.ppp) prepare_ppp_link(options);
     StartReceiverThread(show_line_activity, nullptr);
-    if (options.ppp) {
-        uint16_t baud = 0;
-        uint16_t time_out = 0;
-        char port[QV_PORT_NAME_SIZE] = "";
-        GetParams(&baud, port, &time_out);
-        if (!open_ppp_link(time_out)) return finish(kExitFailure);
-    }
+    if (options.ppp && !open_ppp_link(quorvan::params().time_out)) return finish(kExitFailure);
 
     return finish(send_request(options));
 }
@@ -173,20 +165,15 @@ int run_request(const Cli_Options& options) {
 int send_request(const Cli_Options& options) {
     std::vector<std::string> names;
     std::vector<std::string> values;
-    Message_Request request{};
-    std::string protocol = options.stmp || options.dynobj != 0 ? "STMP" : "SNMP";
-    std::string class_name = "Class B";
-    std::string community = options.community;
-    request.protocol = protocol.data();
-    request.class_name = class_name.data();
-    request.community = community.data();
-    request.address = options.drop;
-    request.group_address = options.group ? 1 : 0;
-    request.get = options.command == "get";
-    request.get_next = options.command == "getnext";
-    request.set = options.command == "set";
-    request.dynamic_object = options.dynobj != 0;
-    request.dyn_obj_number = options.dynobj;
+    quorvan::Request request;
+    request.protocol(options.stmp || options.dynobj != 0 ? QV_PROTOCOL_STMP : QV_PROTOCOL_SNMP)
+        .community(options.community)
+        .address(options.drop, options.group)
+        .dynamic_object(options.dynobj != 0)
+        .dyn_obj_number(options.dynobj);
+    if (options.command == "get") request.kind(quorvan::Request_Kind::get);
+    if (options.command == "getnext") request.kind(quorvan::Request_Kind::get_next);
+    if (options.command == "set") request.kind(quorvan::Request_Kind::set);
     if (options.dynobj != 0) {
         // The device's definition, read first, says what the values are.
         std::vector<uint8_t> types;
@@ -209,28 +196,26 @@ int send_request(const Cli_Options& options) {
             values.push_back(equals == std::string::npos ? "" : argument.substr(equals + 1));
         }
     }
-    request.object_count = static_cast<int32_t>(names.size());
     for (size_t i = 0; i < names.size(); ++i) {
-        request.value_types[i] = value_type_for(names[i], values[i]);
-        request.object_names[i] = names[i].data();
-        request.values[i] = values[i].data();
+        const uint8_t type = value_type_for(names[i], values[i]);
+        request.add(names[i], values[i], type);
     }
 
-    const int32_t id = SendData(&request, show_line_activity, nullptr, 1);
-    int32_t result = -1;
-    int32_t status = 0;
-    Engine_Text message;
-    Engine_Text value;
+    const int32_t id = SendData(request.c_record(), show_line_activity, nullptr, 1);
+    quorvan::Outcome outcome;
+    std::string value;
     if (id == -1) {
-        message.text = strdup("the request could not be encoded or sent");
+        show_refusal();
+        outcome.message = "the request could not be encoded or sent";
     } else {
-        int32_t index = 0;
-        result = GetError(id, &message.text, &status, &index);
-        GetResponseValue(id, &value.text);
+        outcome = quorvan::outcome(id);
+        value = quorvan::response_value(id).value_or("");
         ClearErrorState(id);
     }
+    const int32_t result = outcome.result;
+    const int32_t status = outcome.status;
     std::printf("result: %" PRId32 "\n", result);
-    std::printf("message: %s\n", message.c_str());
+    std::printf("message: %s\n", outcome.message.c_str());
     std::printf("value: %s\n", value.c_str());
     if (options.dynobj != 0 && id != -1) print_dyn_obj(options.dynobj);
     std::fflush(stdout);

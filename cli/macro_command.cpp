@@ -12,7 +12,7 @@
 
 #include "cli/display_sink.h"
 #include "cli/line_commands.h"
-#include "quorvan.h"
+#include "quorvan.hpp"
 
 namespace {
 
@@ -114,11 +114,13 @@ int run_macro(const Cli_Options& options) {
 
     const std::string& script = options.arguments.front();
     // The run's texts go where the line activity goes, each on lines of its own.
-    if (Macro(script.c_str(), show_line_activity, answer_prompt, nullptr) != 0) return finish(kExitFailure);
-    char* verdict_lines = nullptr;
-    const int32_t outcome = WaitForMacro(GetMacroHandle(), &verdict_lines);
-    const std::vector<Script_Verdict> verdicts = verdicts_of(verdict_lines);
-    std::free(verdict_lines);
+    if (Macro(script.c_str(), show_line_activity, answer_prompt, nullptr) != 0) {
+        show_refusal();
+        return finish(kExitFailure);
+    }
+    quorvan::Engine_Text verdict_lines;
+    const int32_t outcome = WaitForMacro(GetMacroHandle(), verdict_lines.out());
+    const std::vector<Script_Verdict> verdicts = verdicts_of(verdict_lines.get());
 
     int status = outcome == 0 ? kExitSuccess : kExitFailure;
     size_t failed = 0;

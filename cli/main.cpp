@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/display_sink.h"
 #include "cli/dynobj_commands.h"
-#include "cli/engine_text.h"
 #include "cli/line_commands.h"
 #include "cli/ppp_command.h"
 #include "cli/macro_command.h"
@@ -18,7 +18,7 @@
 #include "cli/mib_source.h"
 #include "cli/options.h"
 #include "cli/program_answers.h"
-#include "quorvan.h"
+#include "quorvan.hpp"
 
 namespace {
 
@@ -26,7 +26,6 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// Frees a text the engine handed over.
 // Loads the working directory's MIB (compiled from "Mibi" when it is there,
 // else the compiled "Mibi.out"); prints why when it fails.
 int32_t load_tree() {
@@ -35,9 +34,9 @@ int32_t load_tree() {
     // The engine's own lines about the load do not end in a line feed.
     std::printf("\n");
     if (result != 0) {
-        Engine_Text error{GetCompileError()};
-        if (error.text != nullptr) {
-            std::printf("error: %s\n", error.text);
+        show_refusal();
+        if (const auto error = quorvan::compile_error()) {
+            std::printf("error: %s\n", error->c_str());
         } else if (result > 1) {
             std::printf("error: the MIB compiler failed; its findings (%s):\n", kMibErrors);
             std::fputs(file_text(kMibErrors).c_str(), stdout);
@@ -53,6 +52,7 @@ int command_compile(const Cli_Options& options) {
     const std::string output = options.output.empty() ? kMibOutput : options.output;
     const std::string errors = options.errors.empty() ? kMibErrors : options.errors;
     const int32_t result = RunMIBCompiler(options.arguments.front().c_str(), output.c_str(), errors.c_str());
+    if (result != QV_COMPILE_OK) show_refusal();
     std::fputs(file_text(errors).c_str(), stdout);
     std::printf("result: %" PRId32 "\n", result);
     return result == 0 ? kExitSuccess : kExitFailure;
@@ -70,12 +70,13 @@ int command_tree() {
         std::printf("result: %" PRId32 "\n", loaded);
         return kExitFailure;
     }
-    Engine_Text listing;
-    if (GetTreeListing(&listing.text) != 0) {
+    const auto listing = quorvan::tree_listing();
+    if (!listing) {
         std::printf("the tree is empty\n");
+        show_refusal();
         return kExitFailure;
     }
-    std::fputs(listing.text, stdout);
+    std::fputs(listing->c_str(), stdout);
     return kExitSuccess;
 }
 
@@ -85,29 +86,28 @@ int command_info(const std::string& name) {
         std::printf("result: %" PRId32 "\n", loaded);
         return kExitFailure;
     }
-    Node_Info info{};
-    const int32_t result = GetNodeInfo(name.c_str(), &info);
-    if (result == -1) {
+    const auto info = quorvan::node_info(name.c_str());
+    if (!info) {
+        show_refusal();
         std::printf("error: no node is named or numbered %s\n", name.c_str());
     } else {
-        std::printf("syntax: %s\n", info.syntax);
-        std::printf("access: %s\n", info.access);
-        std::printf("status: %s\n", info.status);
-        std::printf("further: %s\n", info.further);
-        std::printf("oid: %s\n", info.oid);
-        std::printf("value: %s\n", info.value);
-        std::printf("value_type: %u\n", static_cast<unsigned>(info.value_type));
-        std::printf("instance: %s\n", info.instance);
-        std::printf("name: %s\n", info.name);
-        std::printf("neg_lower: %" PRId32 "\n", info.neg_lower);
-        std::printf("neg_upper: %" PRId32 "\n", info.neg_upper);
-        std::printf("lower: %" PRId32 "\n", info.lower);
-        std::printf("upper: %" PRIu32 "\n", static_cast<uint32_t>(info.upper));
-        for (char* text : {info.syntax, info.access, info.status, info.further, info.oid, info.value, info.name})
-            std::free(text);
+        std::printf("syntax: %s\n", info->syntax.c_str());
+        std::printf("access: %s\n", info->access.c_str());
+        std::printf("status: %s\n", info->status.c_str());
+        std::printf("further: %s\n", info->further.c_str());
+        std::printf("oid: %s\n", info->oid.c_str());
+        std::printf("value: %s\n", info->value.c_str());
+        std::printf("value_type: %u\n", static_cast<unsigned>(info->value_type));
+        std::printf("instance: %s\n", info->instance.c_str());
+        std::printf("name: %s\n", info->name.c_str());
+        std::printf("neg_lower: %" PRId32 "\n", info->neg_lower);
+        std::printf("neg_upper: %" PRId32 "\n", info->neg_upper);
+        std::printf("lower: %" PRId32 "\n", info->lower);
+        std::printf("upper: %" PRIu32 "\n", static_cast<uint32_t>(info->upper));
     }
+    const int32_t result = info ? info->result : QV_NODE_NOT_FOUND;
     std::printf("result: %" PRId32 "\n", result);
-    return result == -1 ? kExitFailure : kExitSuccess;
+    return result == QV_NODE_NOT_FOUND ? kExitFailure : kExitSuccess;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "cli/display_sink.h"
 #include "cli/line_commands.h"
 #include "cli/ppp_command.h"
-#include "quorvan.h"
+#include "quorvan.hpp"
 
 namespace {
 
@@ -62,25 +62,20 @@ bool run_step(const Cli_Options& options, const std::string& line, bool& hang_up
 
 bool open_modem_line(const Cli_Options& options, int32_t role) {
     if (Init("", static_cast<uint16_t>(options.baud), nullptr, role, nullptr, nullptr, 0) != 0) return false;
-    int32_t configured_role = 0;
-    GetModes(&configured_connection, &configured_role);
+    configured_connection = quorvan::modes().connection_type;
     SetModes(QV_CONNECTION_MODEM, role);
     SetModemOptions(options.modem_init.c_str(), options.modem_dials.c_str(), options.modem_wait_ms, 0, 0,
                     options.modem_guard_ms);
-    uint16_t baud = 0;
-    uint16_t time_out = 0;
-    char port[QV_PORT_NAME_SIZE] = "";
-    GetParams(&baud, port, &time_out);
+    const quorvan::Params params = quorvan::params();
+    uint16_t baud = params.baud;
+    uint16_t time_out = params.time_out;
     if (options.baud > 0) baud = static_cast<uint16_t>(options.baud);
     if (options.timeout > 0) time_out = static_cast<uint16_t>(options.timeout);
     return SetRunParams(baud, options.port.c_str(), time_out) == 0;
 }
 
 void end_modem_line() {
-    int32_t type = 0;
-    int32_t role = 0;
-    GetModes(&type, &role);
-    SetModes(configured_connection, role);
+    SetModes(configured_connection, quorvan::modes().role);
 }
 
 int run_dial(const Cli_Options& options) {
@@ -99,17 +94,14 @@ int run_dial(const Cli_Options& options) {
     std::fflush(stdout);
     if (DialupConnect() != 1) {
         std::printf("Not connected\n");
+        show_refusal();
         return finish(kExitFailure);
     }
     std::printf("Connected\n");
     if (options.ppp) {
         show_line_activity(QV_TEXT_DIALUP_PPP);
         show_line_activity(QV_TEXT_PPP_STARTING);
-        uint16_t baud = 0;
-        uint16_t time_out = 0;
-        char port[QV_PORT_NAME_SIZE] = "";
-        GetParams(&baud, port, &time_out);
-        if (!open_ppp_link(time_out)) {
+        if (!open_ppp_link(quorvan::params().time_out)) {
             DialupHangUp();
             return finish(kExitFailure);
         }
@@ -118,7 +110,7 @@ int run_dial(const Cli_Options& options) {
     bool hang_up = false;
     for (std::string line; !hang_up && std::getline(std::cin, line);) {
         if (!run_step(options, line, hang_up)) status = kExitFailure;
-        if (GetConnectionState() != 1) {
+        if (!quorvan::connected()) {
             std::printf("The call has ended\n");
             status = kExitFailure;
             break;

@@ -10,7 +10,7 @@
 
 #include "cli/display_sink.h"
 #include "cli/line_commands.h"
-#include "quorvan.h"
+#include "quorvan.hpp"
 
 namespace {
 
@@ -18,13 +18,7 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr auto kPoll = std::chrono::milliseconds(20);
 
-// The engine's text for a link code.
-std::string link_text(int32_t kind, int32_t value) {
-    char* text = GetLinkText(kind, value);
-    std::string out = text != nullptr ? text : "";
-    std::free(text);
-    return out;
-}
+using quorvan::link_text;
 
 void show_link() {
     const int32_t state = GetLinkState();
@@ -62,11 +56,10 @@ bool wait_for_phase(int32_t phase, int seconds) {
 bool set_options(std::istringstream& words) {
     uint32_t mru = 0, auth = 0, quality = 0, magic = 0, reserved = 0, fcs = 0;
     uint8_t pfc = 0, acfc = 0, pad = 0, numbered = 0, callback = 0, further = 0;
-    char* map_text = nullptr;
-    GetLCPOptions(&mru, &map_text, &auth, &quality, &magic, &pfc, &acfc, &reserved, &fcs, &pad, &numbered, &callback,
-                  &further);
-    std::string map = map_text != nullptr ? map_text : "";
-    std::free(map_text);
+    quorvan::Engine_Text map_text;
+    GetLCPOptions(&mru, map_text.out(), &auth, &quality, &magic, &pfc, &acfc, &reserved, &fcs, &pad, &numbered,
+                  &callback, &further);
+    std::string map = map_text.str();
     std::string pair;
     while (words >> pair) {
         const size_t equals = pair.find('=');
@@ -121,10 +114,10 @@ bool run_step(const std::string& line) {
         std::string name;
         int identifier = -1;
         if (!(args >> name >> identifier) || identifier < 0 || identifier > 255) return false;
-        char* frame = nullptr;
-        const int32_t result = SendLCPRawMessage(name.c_str(), &frame, static_cast<uint8_t>(identifier), show_line_activity);
-        show_result(std::string("frame: ") + (frame != nullptr ? frame : "") + "\n");
-        std::free(frame);
+        quorvan::Engine_Text frame;
+        const int32_t result =
+            SendLCPRawMessage(name.c_str(), frame.out(), static_cast<uint8_t>(identifier), show_line_activity);
+        show_result(std::string("frame: ") + frame.c_str() + "\n");
         return result == 0;
     }
     if (step == "auth") {
@@ -163,17 +156,14 @@ void prepare_ppp_link(const Cli_Options& options) {
     if (options.secret_given) {
         SetPPPInfo(options.secret.c_str());
     } else {
-        char* info = nullptr;
-        GetPPPInfo(&info);  // gives the configured secret to the link
-        std::free(info);
+        quorvan::ppp_info();  // gives the configured secret to the link
     }
     if (options.restart_ms > 0) SetPPPRestartTimer(static_cast<uint32_t>(options.restart_ms));
 }
 
 bool open_ppp_link(int seconds) {
     StartPPP(show_line_activity);
-    constexpr int32_t kNetwork = 3;
-    if (wait_for_phase(kNetwork, seconds)) return true;
+    if (wait_for_phase(QV_PPP_PHASE_NETWORK, seconds)) return true;
     std::fflush(stdout);
     std::fprintf(stderr, "quorvan-cli: the PPP link did not reach the Network phase: %s, %s\n",
                  link_text(QV_LINK_TEXT_STATE, GetLinkState()).c_str(),
@@ -193,6 +183,7 @@ int run_ppp(const Cli_Options& options) {
                 std::fflush(stdout);
                 if (!held) {
                     std::fprintf(stderr, "quorvan-cli: ppp step failed: %s\n", line.c_str());
+                    show_refusal();
                     status = kExitFailure;
                     break;
                 }

@@ -10,7 +10,8 @@
 #
 # A new folder is one add_subdirectory whose CMakeLists.txt calls
 #   quorvan_layer(NAME USES folder... SOURCES file...)
-# A USES entry "quorvan.h" gives the C interface of include/.
+# A USES entry "quorvan.h" gives the C interface of include/ and its C++
+# face quorvan.hpp.
 
 # Makes the view of folder `own` (which uses the folders named after it) and
 # gives it to target as its include root.
@@ -26,11 +27,15 @@ function(quorvan_include_scope target own)
   foreach(used IN LISTS ARGN)
     if(used STREQUAL "quorvan.h")
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/include/quorvan.h ${view}/quorvan.h SYMBOLIC)
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/include/quorvan.hpp ${view}/quorvan.hpp SYMBOLIC)
     else()
       file(CREATE_LINK ${PROJECT_BINARY_DIR}/views/${used} ${view}/${used} SYMBOLIC)
     endif()
   endforeach()
   target_include_directories(${target} PRIVATE ${view})
+  # The include check runs before the target compiles (the check target is
+  # made last, in the top-level CMakeLists.txt).
+  add_dependencies(${target} quorvan_layer_check)
 
   # The direct uses, for the include check.
   set_property(GLOBAL APPEND PROPERTY QUORVAN_CHECKED_FOLDERS ${own})

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dynobj/dyn_file.h"
+#include "engine/last_refusal.h"
 #include "engine/quorvan_engine.h"
 
 namespace {
@@ -42,7 +43,8 @@ int32_t Quorvan::DynObjKeepDefinition(const Message_Request& request) {
         Dyn_Obj_Records records = saved_records();
         records[record.number] = record;
         save_dyn_file(kSavedFile, records);  // checks the record's limits first
-    } catch (const Dyn_File_Exception&) {
+    } catch (const Dyn_File_Exception& failure) {
+        last_refusal::note(failure.message());
         return -1;
     }
     return 0;
@@ -56,11 +58,12 @@ int32_t Quorvan::DynObjLoadFile(const char* path, QV_DisplayCallback display, QV
         loaded = load_dyn_file(path);
         records = saved_records();
     } catch (const Dyn_File_Exception& failure) {
+        last_refusal::note(failure.message());
         show(display, failure.message());
         return -1;
     }
     int32_t refused = 0;
-    std::string protocol = "SNMP", class_name = "Class B", no_owner;
+    std::string protocol = QV_PROTOCOL_SNMP, class_name = QV_CLASS_B, no_owner;
     for (const Dyn_Obj_Record& record : loaded) {
         records[record.number] = record;
         // The owner stays in the saved definition; the device's owner rows get
@@ -90,6 +93,7 @@ int32_t Quorvan::DynObjLoadFile(const char* path, QV_DisplayCallback display, QV
     try {
         save_dyn_file(kSavedFile, records);
     } catch (const Dyn_File_Exception& failure) {
+        last_refusal::note(failure.message());
         show(display, failure.message());
         return -1;
     }
@@ -100,7 +104,8 @@ int32_t Quorvan::DynObjSaveFile(const char* path) {
     if (path == nullptr) return -1;
     try {
         save_dyn_file(path, saved_records());
-    } catch (const Dyn_File_Exception&) {
+    } catch (const Dyn_File_Exception& failure) {
+        last_refusal::note(failure.message());
         return -1;
     }
     return 0;

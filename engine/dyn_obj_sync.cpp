@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr const char* kProtocol = "SNMP";
-constexpr const char* kClass = "Class B";
+constexpr const char* kProtocol = QV_PROTOCOL_SNMP;
+constexpr const char* kClass = QV_CLASS_B;
 constexpr const char* kDestroy = "4";
 constexpr const char* kNotInService = "2";
 constexpr const char* kActive = "1";

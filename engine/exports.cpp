@@ -1,19 +1,38 @@
-// The exported C interface: each call forwards to the one engine object and
-// turns any failure inside into the call's result code.
+// The exported C interface: each call forwards to the one engine object,
+// turns any failure inside into the call's result code and leaves the reason
+// of a refusal for GetLastRefusal.
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <span>
 
 #include "datalink/crc.h"
 #include "engine/c_text.h"
 #include "engine/inside_engine.h"
+#include "engine/last_refusal.h"
 #include "engine/macro_calls.h"
 #include "engine/quorvan_engine.h"
 #include "ppp/ppp_codes.h"
 #include "quorvan.h"
 
 namespace {
+
+constexpr const char* kWriteFailed = "the write to the line failed";
+
+const char* compile_refusal(int32_t result) {
+    switch (result) {
+    case QV_COMPILE_INPUT_NOT_OPENED: return "the MIB compiler cannot open the MIB file";
+    case QV_COMPILE_OUTPUT_NOT_CREATED: return "the MIB compiler cannot create its output file";
+    case QV_COMPILE_ERRORS_NOT_CREATED: return "the MIB compiler cannot create its error file";
+    case QV_COMPILE_SCANNER_FAILED: return "the MIB compiler's scanner cannot start";
+    case QV_COMPILE_PARSER_GAVE_UP: return "the MIB compiler's parser gave up";
+    case QV_COMPILE_ERRORS_FOUND: return "the MIB modules have errors: the error file lists them";
+    default: return "the MIB cannot be loaded";
+    }
+}
+
+const char* call_refusal(int32_t connected) { return connected == 1 ? nullptr : "the call was not connected"; }
 
 // The one engine and the calls inside it. A call enters only while the
 // engine is there and not closing; Shutdown closes it, ends the waits inside
@@ -22,16 +41,22 @@ namespace {
 class Engine_Slot {
 public:
     // Runs a call on the engine, or answers the fallback without one (or
-    // when the call fails with an exception).
+    // when the call fails with an exception, whose message is kept as the
+    // refusal's reason).
     template <typename Result, typename Call>
     Result run(Result fallback, Call call) noexcept {
+        last_refusal::clear();
         Quorvan* engine = enter();
-        if (engine == nullptr) return fallback;
+        if (engine == nullptr) {
+            last_refusal::note(last_refusal::kNoEngine);
+            return fallback;
+        }
         Result result = fallback;
         try {
             Inside_Engine inside;
             result = call(*engine);
         } catch (...) {
+            last_refusal::note_current_exception();
         }
         leave();
         return result;
@@ -64,6 +89,7 @@ public:
         try {
             closing.reset();  // stops the receiver thread, saves the settings
         } catch (...) {
+            last_refusal::note_current_exception();  // Shutdown still answers 0: the engine is gone
         }
     }
 
@@ -90,17 +116,44 @@ private:
 std::mutex life_cycle;  // orders Init and Shutdown
 Engine_Slot slot;
 
+// A call whose fallback is its refusal: why says what the refusal means
+// when nothing nearer the failure said it (nullptr: a getter whose
+// fallback only means that there is no engine).
 template <typename Result, typename Call>
-Result on_engine(Result fallback, Call call) noexcept {
-    return slot.run(fallback, call);
+Result on_engine(Result fallback, const char* why, Call call) noexcept {
+    const Result result = slot.run(fallback, call);
+    if (result == fallback && why != nullptr) last_refusal::note(why);
+    return result;
+}
+
+// A call with refusals of its own: why(result) gives the reason, or
+// nullptr when the result is no refusal.
+template <typename Result, typename Call, typename Explain>
+Result on_engine_explained(Result fallback, Call call, Explain why) noexcept {
+    const Result result = slot.run(fallback, call);
+    if (const char* reason = why(result)) last_refusal::note(reason);
+    return result;
+}
+
+// A refusal before the call reaches the engine: a missing argument.
+int32_t refused(const char* reason) noexcept {
+    last_refusal::clear();
+    last_refusal::note(reason);
+    return -1;
 }
 
 template <typename Call>
 void on_engine_void(Call call) noexcept {
-    slot.run(0, [&](Quorvan& q) {
+    on_engine(0, nullptr, [&](Quorvan& q) {
         call(q);
         return 0;
     });
+}
+
+// A port that could not be opened leaves its reason.
+int32_t port_opened(const Quorvan& q, int32_t result) {
+    if (result != 0) last_refusal::note(q.port_error().value_or("the port cannot be opened"));
+    return result;
 }
 
 }  // namespace
@@ -115,15 +168,18 @@ QV_API int32_t Init(const char* port, uint16_t baud, char* /*buffer*/, int32_t r
     try {
         slot.open();
     } catch (...) {
+        last_refusal::clear();
+        last_refusal::note_current_exception();
         return -1;
     }
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.Init(role, port, baud); });
+    return on_engine<int32_t>(-1, nullptr, [&](Quorvan& q) { return port_opened(q, q.Init(role, port, baud)); });
 }
 
 QV_API int32_t Shutdown(void) {
     // From inside a call (a callback the engine makes) Shutdown would wait for
     // that very call, or stop the receiver thread from itself.
-    if (Inside_Engine::now()) return -1;
+    if (Inside_Engine::now()) return refused("Shutdown cannot run inside one of the engine's callbacks");
+    last_refusal::clear();
     std::lock_guard hold(life_cycle);
     stop_macro_runs();  // a macro thread calls into the engine until it ends
     slot.close();
@@ -131,22 +187,31 @@ QV_API int32_t Shutdown(void) {
 }
 
 QV_API int32_t CompileMIB(const char* mib_file, char* output_name, const char* error_file, int32_t compile_flag) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.CompileMIB(mib_file, output_name, error_file, compile_flag); });
+    return on_engine<int32_t>(-1, nullptr, [&](Quorvan& q) {
+        const int32_t result = q.CompileMIB(mib_file, output_name, error_file, compile_flag);
+        if (result != QV_COMPILE_OK) {
+            const auto error = q.compile_error();
+            last_refusal::note(error ? *error : compile_refusal(result));
+        }
+        return result;
+    });
 }
 
 QV_API int32_t RunMIBCompiler(const char* mib_file, const char* output_file, const char* error_file) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.RunMIBCompiler(mib_file, output_file, error_file); });
+    return on_engine_explained<int32_t>(
+        -1, [&](Quorvan& q) { return q.RunMIBCompiler(mib_file, output_file, error_file); },
+        [](int32_t result) { return result == QV_COMPILE_OK ? nullptr : compile_refusal(result); });
 }
 
 QV_API char* GetCompileError(void) {
-    return on_engine<char*>(nullptr, [](Quorvan& q) -> char* {
+    return on_engine<char*>(nullptr, nullptr, [](Quorvan& q) -> char* {
         const auto text = q.compile_error();
         return text ? c_text(*text) : nullptr;
     });
 }
 
 QV_API int32_t WriteTreeFiles(void) {
-    return on_engine<int32_t>(-1, [](Quorvan& q) { return q.WriteTreeFiles(); });
+    return on_engine<int32_t>(-1, "the tree files cannot be written: Mibi.out cannot be copied or read", [](Quorvan& q) { return q.WriteTreeFiles(); });
 }
 
 QV_API void SetAppInstance(void* instance) {
@@ -154,12 +219,12 @@ QV_API void SetAppInstance(void* instance) {
 }
 
 QV_API void* GetAppInstance(void) {
-    return on_engine<void*>(nullptr, [](Quorvan& q) { return q.GetAppInstance(); });
+    return on_engine<void*>(nullptr, nullptr, [](Quorvan& q) { return q.GetAppInstance(); });
 }
 
 QV_API int32_t GetNodeInfo(const char* name, Node_Info* info) {
-    if (info == nullptr) return -1;
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.GetNodeInfo(name, *info); });
+    if (info == nullptr) return refused("info is NULL");
+    return on_engine<int32_t>(-1, "no node has that name or OID", [&](Quorvan& q) { return q.GetNodeInfo(name, *info); });
 }
 
 QV_API void GetNodeObjects(const char* name, char** objects) {
@@ -167,56 +232,69 @@ QV_API void GetNodeObjects(const char* name, char** objects) {
 }
 
 QV_API int32_t GetNextInstance(const char* name, char** next) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.GetNextInstance(name, next); });
+    return on_engine<int32_t>(-1, "no instance follows that name, or the name is unknown", [&](Quorvan& q) { return q.GetNextInstance(name, next); });
 }
 
 QV_API int32_t GetObjectIndex(const char* name, uint8_t* count, char** names, uint16_t* counts) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.GetObjectIndex(name, count, names, counts); });
+    return on_engine<int32_t>(-1, "the name is unknown or is not a column of a table", [&](Quorvan& q) { return q.GetObjectIndex(name, count, names, counts); });
 }
 
 QV_API int32_t SetInstanceValue(const char* name, const char* value, int32_t /*mode*/) {
-    return on_engine<int32_t>(2, [&](Quorvan& q) { return q.SetInstanceValue(name, value); });
+    return on_engine_explained<int32_t>(
+        QV_SET_UNKNOWN_NAME, [&](Quorvan& q) { return q.SetInstanceValue(name, value); }, [](int32_t result) -> const char* {
+            switch (result) {
+            case QV_SET_UNKNOWN_NAME: return "no instance has that name";
+            case QV_SET_BAD_VALUE: return "the value does not fit the object's syntax";
+            case QV_SET_READ_ONLY: return "the object is read-only";
+            default: return nullptr;
+            }
+        });
 }
 
 QV_API int32_t GetTreeListing(char** listing) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.GetTreeListing(listing); });
+    return on_engine<int32_t>(-1, "the object tree is empty: no MIB is loaded", [&](Quorvan& q) { return q.GetTreeListing(listing); });
 }
 
 QV_API int32_t GetDynObjList(int32_t number, char* names, char* owners, char* values, uint8_t* syntaxes,
                              int32_t* count) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) {
+    return on_engine<int32_t>(-1, "the dynamic object number is outside 1..13, a pointer is NULL or a variable names no object of the tree", [&](Quorvan& q) {
         return q.GetDynObjList(number, names, owners, values, syntaxes, count);
     });
 }
 
 QV_API int32_t DynObjSync(Message_Request* request, QV_DisplayCallback display, QV_EditCallback edit) {
-    if (request == nullptr) return -1;
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.DynObjSync(*request, display, edit); });
+    if (request == nullptr) return refused("request is NULL");
+    return on_engine<int32_t>(-1, "the dynamic object cannot be written: an empty community, address 0, a number outside 1..13, an object count outside 1..26 or an object name not in the tree", [&](Quorvan& q) { return q.DynObjSync(*request, display, edit); });
 }
 
 QV_API int32_t DynObjKeepDefinition(const Message_Request* request) {
-    if (request == nullptr) return -1;
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.DynObjKeepDefinition(*request); });
+    if (request == nullptr) return refused("request is NULL");
+    return on_engine<int32_t>(-1, "the definition is not kept: a field is past the limits of a .dyn file", [&](Quorvan& q) { return q.DynObjKeepDefinition(*request); });
 }
 
 QV_API int32_t DynObjLoadFile(const char* path, QV_DisplayCallback display, QV_EditCallback edit) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.DynObjLoadFile(path, display, edit); });
+    return on_engine_explained<int32_t>(
+        -1, [&](Quorvan& q) { return q.DynObjLoadFile(path, display, edit); }, [](int32_t result) -> const char* {
+            if (result < 0) return "the dynamic object file is refused";
+            return result > 0 ? "DynObjSync refused records of the file" : nullptr;
+        });
 }
 
 QV_API int32_t DynObjSaveFile(const char* path) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.DynObjSaveFile(path); });
+    return on_engine<int32_t>(-1, "the dynamic object file cannot be written", [&](Quorvan& q) { return q.DynObjSaveFile(path); });
 }
 
 QV_API int32_t CalcCrc(const uint8_t* buffer, uint16_t length, uint16_t* result) {
-    if (result == nullptr || (buffer == nullptr && length > 0)) return -1;
-    return on_engine<int32_t>(-1, [&](Quorvan&) {
+    if (result == nullptr || (buffer == nullptr && length > 0))
+        return refused("result is NULL, or buffer is NULL with a length above 0");
+    return on_engine<int32_t>(-1, nullptr, [&](Quorvan&) {
         *result = CRC::calculate(std::span<const uint8_t>(buffer, length));
         return 0;
     });
 }
 
 QV_API int32_t StartReceiverThread(QV_DisplayCallback display, QV_StatusCallback status) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.StartReceiverThread(display, status); });
+    return on_engine<int32_t>(-1, "the receiver thread cannot be started", [&](Quorvan& q) { return q.StartReceiverThread(display, status); });
 }
 
 QV_API void SetReceiverHandle(void* handle) {
@@ -226,42 +304,43 @@ QV_API void SetReceiverHandle(void* handle) {
 QV_API int32_t EncodeData(char** english, Message_Request* request, Encoded_Frame* first,
                           QV_DisplayCallback /*display*/, QV_EditCallback edit, const char* text1, const char* text2,
                           int32_t* frame_count, uint8_t keep) {
-    if (request == nullptr || first == nullptr) return -1;
-    return on_engine<int32_t>(-1, [&](Quorvan& q) {
+    if (request == nullptr || first == nullptr) return refused("request or first is NULL");
+    return on_engine<int32_t>(-1, "the request cannot be encoded", [&](Quorvan& q) {
         return q.EncodeData(english, *request, *first, edit, text1, text2, frame_count, keep);
     });
 }
 
 QV_API int32_t SendData(Message_Request* request, QV_DisplayCallback display, QV_EditCallback edit, uint8_t keep) {
-    if (request == nullptr) return -1;
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.SendData(*request, display, edit, keep); });
+    if (request == nullptr) return refused("request is NULL");
+    return on_engine<int32_t>(-1, "the request cannot be encoded or the line refused a frame", [&](Quorvan& q) { return q.SendData(*request, display, edit, keep); });
 }
 
 QV_API int32_t SendMsg(const uint8_t* buffer, uint16_t length) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.SendMsg(buffer, length); });
+    return on_engine<int32_t>(-1, "the write to the line failed", [&](Quorvan& q) { return q.SendMsg(buffer, length); });
 }
 
 QV_API int32_t GetError(int32_t request_id, char** message, int32_t* status, int32_t* index) {
-    const int32_t result = on_engine<int32_t>(-2, [&](Quorvan& q) { return q.GetError(request_id, message, status, index); });
+    const int32_t result = on_engine<int32_t>(-2, nullptr, [&](Quorvan& q) { return q.GetError(request_id, message, status, index); });
+    if (result == -1) last_refusal::note("no outcome of that request is known");
     if (result != -2) return result;
     if (message != nullptr) *message = nullptr;  // no engine: no outcome and no text
     return -1;
 }
 
 QV_API int32_t ClearErrorState(int32_t request_id) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.ClearErrorState(request_id); });
+    return on_engine<int32_t>(-1, "the oldest outcome kept is not this request's", [&](Quorvan& q) { return q.ClearErrorState(request_id); });
 }
 
 QV_API int32_t GetResponseValue(int32_t request_id, char** value) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.GetResponseValue(request_id, value); });
+    return on_engine<int32_t>(-1, "no outcome of that request is kept", [&](Quorvan& q) { return q.GetResponseValue(request_id, value); });
 }
 
 QV_API int32_t SetParams(uint16_t baud, const char* port, int32_t time_out) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.SetParams(baud, port, time_out); });
+    return on_engine<int32_t>(-1, nullptr, [&](Quorvan& q) { return port_opened(q, q.SetParams(baud, port, time_out)); });
 }
 
 QV_API int32_t SetRunParams(uint16_t baud, const char* port, int32_t time_out) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.SetRunParams(baud, port, time_out); });
+    return on_engine<int32_t>(-1, nullptr, [&](Quorvan& q) { return port_opened(q, q.SetRunParams(baud, port, time_out)); });
 }
 
 QV_API void GetParams(uint16_t* baud, char* port, uint16_t* time_out) {
@@ -269,11 +348,11 @@ QV_API void GetParams(uint16_t* baud, char* port, uint16_t* time_out) {
 }
 
 QV_API int32_t SetPortBaud(const char* port, uint16_t baud) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.SetPortBaud(port, baud); });
+    return on_engine<int32_t>(-1, nullptr, [&](Quorvan& q) { return port_opened(q, q.SetPortBaud(port, baud)); });
 }
 
 QV_API int32_t GetPort(void) {
-    return on_engine<int32_t>(-1, [](Quorvan& q) { return q.GetPort(); });
+    return on_engine<int32_t>(-1, "there is no line in use", [](Quorvan& q) { return q.GetPort(); });
 }
 
 QV_API void GetModes(int32_t* connection_type, int32_t* role) {
@@ -296,7 +375,7 @@ QV_API void SetFieldDeviceErrorMode(uint8_t extra_byte, uint8_t remove_byte, uin
 }
 
 QV_API int32_t SetFieldCommunity(const char* community) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) {
+    return on_engine<int32_t>(-1, nullptr, [&](Quorvan& q) {
         q.SetFieldCommunity(community);
         return 0;
     });
@@ -316,39 +395,46 @@ QV_API void GetFieldDeviceErrorMode(uint8_t* extra_byte, uint8_t* remove_byte, u
 }
 
 QV_API int32_t StartPPP(QV_DisplayCallback display) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.StartPPP(display); });
+    return on_engine_explained<int32_t>(
+        -1, [&](Quorvan& q) { return q.StartPPP(display); },
+        [](int32_t result) { return result == 1 ? kWriteFailed : nullptr; });
 }
 
 QV_API int32_t Authenticate(QV_DisplayCallback display) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.Authenticate(display); });
+    return on_engine<int32_t>(-1, nullptr, [&](Quorvan& q) { return q.Authenticate(display); });
 }
 
 QV_API int32_t DoPPPEventT(const char* event, int32_t /*argument*/, QV_DisplayCallback display) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.DoPPPEventT(event, display); });
+    return on_engine<int32_t>(-1, "no event is named: the text is NULL", [&](Quorvan& q) { return q.DoPPPEventT(event, display); });
 }
 
 QV_API int32_t SetPPPEvent(int32_t event) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.SetPPPEvent(event); });
+    return on_engine<int32_t>(-1, nullptr, [&](Quorvan& q) { return q.SetPPPEvent(event); });
 }
 
 QV_API int32_t SetPPPEventT(const char* event, int32_t /*argument*/) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.SetPPPEventT(event); });
+    return on_engine<int32_t>(-1, nullptr, [&](Quorvan& q) { return q.SetPPPEventT(event); });
 }
 
 QV_API int32_t SendLCPRawMessage(const char* name, char** frame, uint8_t identifier, QV_DisplayCallback display) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.SendLCPRawMessage(name, frame, identifier, display); });
+    return on_engine_explained<int32_t>(
+        -1, [&](Quorvan& q) { return q.SendLCPRawMessage(name, frame, identifier, display); },
+        [](int32_t result) -> const char* {
+            if (result == -1) return "the name chooses no LCP packet";
+            return result == 1 ? kWriteFailed : nullptr;
+        });
 }
 
 QV_API int32_t GetLinkState(void) {
-    return on_engine<int32_t>(-1, [](Quorvan& q) { return q.GetLinkState(); });
+    return on_engine<int32_t>(-1, nullptr, [](Quorvan& q) { return q.GetLinkState(); });
 }
 
 QV_API int32_t GetLinkEvent(void) {
-    return on_engine<int32_t>(-1, [](Quorvan& q) { return q.GetLinkEvent(); });
+    return on_engine<int32_t>(-1, nullptr, [](Quorvan& q) { return q.GetLinkEvent(); });
 }
 
 QV_API int32_t GetLinkPhase(void) {
-    return on_engine<int32_t>(-1, [](Quorvan& q) { return q.GetLinkPhase(); });
+    return on_engine<int32_t>(-1, nullptr, [](Quorvan& q) { return q.GetLinkPhase(); });
 }
 
 QV_API char* GetLinkText(int32_t kind, int32_t value) {
@@ -360,11 +446,13 @@ QV_API char* GetLinkText(int32_t kind, int32_t value) {
     case QV_LINK_TEXT_LCP_PACKET:
         if (value >= 1 && value <= kLcpCodeCount) text = lcp_raw_name(static_cast<Lcp_Code>(value));
         break;
-    default: return nullptr;
+    default: refused("the kind is none of the QV_LINK_TEXT_ codes"); return nullptr;
     }
+    last_refusal::clear();
     try {
         return c_text(std::string(text));
     } catch (...) {
+        last_refusal::note_current_exception();
         return nullptr;
     }
 }
@@ -416,14 +504,14 @@ QV_API void SetLCPOptions(uint32_t mru, const char* map, uint32_t authentication
 }
 
 QV_API int32_t SetPPPInfo(const char* info) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) {
+    return on_engine<int32_t>(-1, nullptr, [&](Quorvan& q) {
         q.SetPPPInfo(info);
         return 0;
     });
 }
 
 QV_API int32_t GetPPPInfo(char** info) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) {
+    return on_engine<int32_t>(-1, nullptr, [&](Quorvan& q) {
         const std::string text = q.GetPPPInfo();
         if (info != nullptr) *info = c_text(text);
         return 0;
@@ -439,41 +527,41 @@ QV_API void APISetLinkEvent(void) {
 }
 
 QV_API int32_t GetConnectionState(void) {
-    return on_engine<int32_t>(-1, [](Quorvan& q) { return q.GetConnectionState(); });
+    return on_engine<int32_t>(-1, nullptr, [](Quorvan& q) { return q.GetConnectionState(); });
 }
 
 QV_API int32_t SetLinkType(int32_t link) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.SetLinkType(link); });
+    return on_engine<int32_t>(-1, "the framing is neither PMPP (1) nor PPP (2)", [&](Quorvan& q) { return q.SetLinkType(link); });
 }
 
 QV_API int32_t GetLinkType(void) {
-    return on_engine<int32_t>(-1, [](Quorvan& q) { return q.GetLinkType(); });
+    return on_engine<int32_t>(-1, nullptr, [](Quorvan& q) { return q.GetLinkType(); });
 }
 
 // ---- dial-up on a Hayes modem
 
 QV_API int32_t SetModemComm(const char* number, const char* /*unused*/) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) { return q.SetModemComm(number); });
+    return on_engine<int32_t>(-1, "no modem number is given: the text is NULL", [&](Quorvan& q) { return q.SetModemComm(number); });
 }
 
 QV_API int32_t GetModemComm(char** number) {
-    if (number == nullptr) return -1;
-    return on_engine<int32_t>(-1, [&](Quorvan& q) {
+    if (number == nullptr) return refused("number is NULL");
+    return on_engine<int32_t>(-1, nullptr, [&](Quorvan& q) {
         *number = c_text(q.GetModemComm());
         return 0;
     });
 }
 
 QV_API int32_t DialupConnect(void) {
-    return on_engine<int32_t>(-1, [](Quorvan& q) { return q.DialupConnect(); });
+    return on_engine_explained<int32_t>(-1, [](Quorvan& q) { return q.DialupConnect(); }, call_refusal);
 }
 
 QV_API int32_t DialPPP(void) {
-    return on_engine<int32_t>(-1, [](Quorvan& q) { return q.DialupConnect(); });
+    return on_engine_explained<int32_t>(-1, [](Quorvan& q) { return q.DialupConnect(); }, call_refusal);
 }
 
 QV_API int32_t DialupHangUp(void) {
-    return on_engine<int32_t>(-1, [](Quorvan& q) { return q.DialupHangUp(); });
+    return on_engine<int32_t>(-1, nullptr, [](Quorvan& q) { return q.DialupHangUp(); });
 }
 
 QV_API void SetModemNotice(QV_ModemNoticeCallback notice) {
@@ -482,17 +570,25 @@ QV_API void SetModemNotice(QV_ModemNoticeCallback notice) {
 
 QV_API int32_t SetModemOptions(const char* init_string, const char* dials_itself, int32_t wait_step_ms,
                                int32_t connect_waits, int32_t answer_waits, int32_t guard_time_ms) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) {
+    return on_engine<int32_t>(-1, nullptr, [&](Quorvan& q) {
         q.SetModemOptions(init_string, dials_itself, wait_step_ms, connect_waits, answer_waits, guard_time_ms);
         return 0;
     });
 }
 
 QV_API char* GetPortError(void) {
-    return on_engine<char*>(nullptr, [](Quorvan& q) -> char* {
+    return on_engine<char*>(nullptr, nullptr, [](Quorvan& q) -> char* {
         const auto text = q.port_error();
         return text ? c_text(*text) : nullptr;
     });
+}
+
+QV_API char* GetLastRefusal(void) {
+    try {
+        return c_text(last_refusal::text());
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // no room for a copy; the reason stays for the next try
+    }
 }
 
 }  // extern "C"

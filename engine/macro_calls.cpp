@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/c_text.h"
+#include "engine/last_refusal.h"
 #include "macro/c_interface_engine.h"
 #include "macro/macro_run.h"
 #include "macro/macro_texts.h"
@@ -70,10 +71,19 @@ extern "C" {
 
 QV_API int32_t Macro(const char* file_name, QV_DisplayCallback display, QV_UserInputCallback user_input,
                      QV_EditCallback edit) {
-    if (!engine_is_up() || file_name == nullptr) return -1;
+    last_refusal::clear();
+    if (!engine_is_up()) {
+        last_refusal::note(last_refusal::kNoEngine);
+        return -1;
+    }
+    if (file_name == nullptr) {
+        last_refusal::note("file_name is NULL");
+        return -1;
+    }
     try {
         std::lock_guard hold(runs_mutex);
         if (any_running()) {
+            last_refusal::note(macro_text::kAlreadyRunning);
             if (display != nullptr)
                 display((std::string(macro_text::kAlreadyRunning) + file_name + "\n").c_str());
             return -1;
@@ -101,26 +111,36 @@ QV_API int32_t Macro(const char* file_name, QV_DisplayCallback display, QV_UserI
         runs.emplace(last_handle, std::move(run));
         return 0;
     } catch (...) {
+        last_refusal::note_current_exception();
         return -1;
     }
 }
 
 QV_API int32_t GetMacroHandle(void) {
+    last_refusal::clear();
     std::lock_guard hold(runs_mutex);
+    if (last_handle < 0) last_refusal::note("no macro run was started");
     return last_handle;
 }
 
 QV_API int32_t WaitForMacro(int32_t handle, char** verdicts) {
+    last_refusal::clear();
     try {
         std::unique_lock hold(runs_mutex);
         const auto it = runs.find(handle);
-        if (it == runs.end()) return -1;
+        if (it == runs.end()) {
+            last_refusal::note("no macro run has that handle");
+            return -1;
+        }
         Macro_Thread& run = *it->second;
         run_ended.wait(hold, [&] { return run.finished; });
         if (run.thread.joinable()) run.thread.join();
         if (verdicts != nullptr) *verdicts = c_text(verdict_lines(run.report));
-        return run.report.parsed && run.report.completed ? 0 : 1;
+        if (run.report.parsed && run.report.completed) return 0;
+        last_refusal::note(run.report.parsed ? "the macro stopped on an error" : "the macro failed to parse");
+        return 1;
     } catch (...) {
+        last_refusal::note_current_exception();
         return -1;
     }
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "base/process_locks.h"
+#include "engine/call_codes.h"
 #include "engine/mib.h"
 #include "tree/instance_builder.h"
 #include "tree/mosy_loader.h"
@@ -107,7 +108,7 @@ int32_t Mib::compile(const char* mib_file, char* output_name, const char* error_
         log << "\n" << why;
         std::lock_guard hold(compile_error_mutex_);
         compile_error_ = why;
-        return -1;
+        return static_cast<int32_t>(Load_Result::substitution_failed);
     }
 
     try {
@@ -131,7 +132,7 @@ int32_t Mib::compile(const char* mib_file, char* output_name, const char* error_
         log << "\nTree error: " << error.message();
         std::lock_guard hold(compile_error_mutex_);
         compile_error_ = error.message();
-        return 1;
+        return static_cast<int32_t>(Load_Result::load_failed);
     }
     return result;
 }

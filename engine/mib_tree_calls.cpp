@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/call_codes.h"
 #include "engine/mib.h"
 #include "tree/instance_value.h"
 #include "tree/text_number.h"
@@ -10,9 +11,9 @@
 
 namespace {
 
-constexpr int32_t kFoundNode = 0;
-constexpr int32_t kFoundLeafOrGroup = 2;
-constexpr int32_t kSetUnknownName = 2;
+constexpr auto kFoundNode = static_cast<int32_t>(Node_Found::node);
+constexpr auto kFoundLeafOrGroup = static_cast<int32_t>(Node_Found::leaf_or_group);
+constexpr auto kSetUnknownName = static_cast<int32_t>(Set_Name_Result::unknown_name);
 
 // A name, or else a dotted OID from the root whose components are separated
 // by points or blanks.

@@ -6,6 +6,7 @@
 #include "base/throwable.h"
 #include "engine/c_records.h"
 #include "engine/c_text.h"
+#include "engine/last_refusal.h"
 #include "engine/inside_engine.h"
 #include "transport/net_endpoint.h"
 
@@ -83,7 +84,8 @@ int32_t Quorvan::StartReceiverThread(QV_DisplayCallback display, QV_StatusCallba
             };
         line_.start_receiver(mib_.stmf(), std::move(to_display), std::move(to_status));
         return 0;
-    } catch (const Throwable&) {
+    } catch (const Throwable& failure) {
+        last_refusal::note(failure.message());
         return -1;
     }
 }

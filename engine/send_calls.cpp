@@ -13,6 +13,7 @@
 #include "codec/stmf_message.h"
 #include "engine/c_records.h"
 #include "engine/c_text.h"
+#include "engine/last_refusal.h"
 #include "engine/quorvan_engine.h"
 #include "transport/byte_text.h"
 
@@ -99,9 +100,11 @@ int32_t Quorvan::EncodeData(char** english, Message_Request& request, Encoded_Fr
         trace += kEncodeException;
         trace += failure.message();
         trace += '\n';
+        last_refusal::note(failure.message());
         result = -1;
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         trace += kMiscException;
+        last_refusal::note(failure.what());
         result = -1;
     }
     if (result != 0) {
@@ -141,6 +144,7 @@ int32_t Quorvan::SendData(Message_Request& request, QV_DisplayCallback display, 
             // Nothing goes out; the caller is shown why.
             english += dynamic_cast<const RecoverException*>(&failure) != nullptr ? kEncodeException : kMiscException;
             if (const auto* reason = dynamic_cast<const RecoverException*>(&failure)) english += reason->message() + '\n';
+            last_refusal::note(failure.what());
             std::lock_guard hold(display_lock());
             if (display != nullptr) display(english.c_str());
             return -1;

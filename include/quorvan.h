@@ -41,6 +41,98 @@ extern "C" {
 #define QV_CONNECTION_MODEM 2
 #define QV_CONNECTION_NETWORK 3
 
+/* GetConnectionState and the status callback's connection state. */
+#define QV_CONNECTION_STATE_CONNECTED 1
+#define QV_CONNECTION_STATE_NOT_CONNECTED 2
+
+/* Message_Request texts: the protocol, and the class whose frames carry
+ * the IPI C1. */
+#define QV_PROTOCOL_POLL "POLL"
+#define QV_PROTOCOL_SNMP "SNMP"
+#define QV_PROTOCOL_STMP "STMP"
+#define QV_CLASS_B "Class B"
+
+/* The error flags GetError adds up, lowest bit first. */
+#define QV_FLAG_PROTOCOL_MISMATCH 0x00001 /* response in another encoding style than the request */
+#define QV_FLAG_INVALID_RESPONSE 0x00002  /* STMP response to a request neither Get nor Get-next */
+#define QV_FLAG_NO_RESPONSE 0x00010       /* no response before the time-out */
+#define QV_FLAG_ENCODING_STYLE 0x00020
+#define QV_FLAG_NO_INSTANCE 0x00040       /* an object list entry without an object */
+#define QV_FLAG_OBJECT_MISMATCH 0x00080   /* response objects differ from the request's */
+#define QV_FLAG_INVALID_SEQUENCE 0x00400  /* invalid byte sequence in a frame */
+#define QV_FLAG_INVALID_LENGTH 0x00800    /* invalid frame length */
+#define QV_FLAG_SCRAMBLED 0x01000         /* undecodable frame contents */
+#define QV_FLAG_INVALID_ADDRESS 0x02000
+#define QV_FLAG_INVALID_CONTROL 0x04000
+#define QV_FLAG_INVALID_CRC 0x08000
+#define QV_FLAG_INVALID_IPI 0x10000
+#define QV_FLAG_LINE_LOST 0x20000         /* the line went down while the request waited */
+
+/* CompileMIB and RunMIBCompiler results. The compiler's own: */
+#define QV_COMPILE_OK 0
+#define QV_COMPILE_INPUT_NOT_OPENED 10
+#define QV_COMPILE_OUTPUT_NOT_CREATED 2
+#define QV_COMPILE_ERRORS_NOT_CREATED 3
+#define QV_COMPILE_SCANNER_FAILED 4
+#define QV_COMPILE_PARSER_GAVE_UP 5
+#define QV_COMPILE_ERRORS_FOUND 6
+/* CompileMIB's own: the substitution pass, or the load after it, failed. */
+#define QV_COMPILE_SUBSTITUTION_FAILED (-1)
+#define QV_COMPILE_LOAD_FAILED 1
+
+/* GetNodeInfo results. */
+#define QV_NODE_FOUND 0           /* an instance or another node */
+#define QV_NODE_LEAF_OR_GROUP 2   /* a "Leaf" or "Group" */
+#define QV_NODE_NOT_FOUND (-1)
+
+/* SetInstanceValue results. */
+#define QV_SET_STORED 0
+#define QV_SET_UNKNOWN_NAME 2
+#define QV_SET_BAD_VALUE 3
+#define QV_SET_READ_ONLY 4
+
+/* The states, phases and events of the PPP link's LCP automaton (RFC 1661);
+ * see the PPP calls below. */
+#define QV_PPP_STATE_INITIAL 0
+#define QV_PPP_STATE_STARTING 1
+#define QV_PPP_STATE_CLOSED 2
+#define QV_PPP_STATE_STOPPED 3
+#define QV_PPP_STATE_CLOSING 4
+#define QV_PPP_STATE_STOPPING 5
+#define QV_PPP_STATE_REQ_SENT 6
+#define QV_PPP_STATE_ACK_RCVD 7
+#define QV_PPP_STATE_ACK_SENT 8
+#define QV_PPP_STATE_OPENED 9
+
+#define QV_PPP_PHASE_DEAD 0
+#define QV_PPP_PHASE_ESTABLISH 1
+#define QV_PPP_PHASE_AUTHENTICATE 2
+#define QV_PPP_PHASE_NETWORK 3
+#define QV_PPP_PHASE_TERMINATE 4
+
+#define QV_PPP_EVENT_NONE 0
+#define QV_PPP_EVENT_UP 1
+#define QV_PPP_EVENT_DOWN 2
+#define QV_PPP_EVENT_OPEN 3
+#define QV_PPP_EVENT_CLOSE 4
+#define QV_PPP_EVENT_TO_PLUS 5
+#define QV_PPP_EVENT_TO_MINUS 6
+#define QV_PPP_EVENT_RCR_PLUS 7
+#define QV_PPP_EVENT_RCR_NAK 8
+#define QV_PPP_EVENT_RCA 9
+#define QV_PPP_EVENT_RCN 10
+#define QV_PPP_EVENT_RTR 11
+#define QV_PPP_EVENT_RTA 12
+#define QV_PPP_EVENT_RUC 13
+#define QV_PPP_EVENT_RXJ_PLUS 14
+#define QV_PPP_EVENT_RXJ_PLUS_OTHER 15
+#define QV_PPP_EVENT_RXJ_MINUS 16
+#define QV_PPP_EVENT_RXJ_MINUS_OTHER 17
+#define QV_PPP_EVENT_RXR 18
+#define QV_PPP_EVENT_RXR_ECHO_REPLY 19
+#define QV_PPP_EVENT_RXR_DISCARD 20
+#define QV_PPP_EVENT_RCR_REJ 21
+
 /* Value type codes: the BER tag numbers, plus 22 for printable text. */
 #define QV_TYPE_INTEGER 2
 #define QV_TYPE_OCTET_STRING 4
@@ -257,13 +349,6 @@ QV_API int32_t GetTreeListing(char **listing);
 
 /* ---- dynamic objects ---------------------------------------------------- */
 
-/* Lists the rows in use of dynamic object `number` (1..13) as the tree holds
- * them: names receives the names of its variables (each followed by "\n"
- * but the last), owners each row's owner and "\n", values each variable's
- * current value as text and "\n", syntaxes[k] the value type of row k + 1,
- * *count the number of rows. The buffers are the caller's, of the sizes
- * above. Returns the count, or -1 when the number is outside 1..13, a
- * pointer is NULL or a variable names no object of the tree. */
 /* Writes the definition of dynamic object request->dyn_obj_number (1..13)
  * into the field device: five SNMP Sets (status 4; status 2, variables,
  * owners, status 1 for each of the object_count objects named in
@@ -297,6 +382,13 @@ QV_API int32_t DynObjKeepDefinition(const Message_Request *request);
 QV_API int32_t DynObjLoadFile(const char *path, QV_DisplayCallback display, QV_EditCallback edit);
 QV_API int32_t DynObjSaveFile(const char *path);
 
+/* Lists the rows in use of dynamic object `number` (1..13) as the tree holds
+ * them: names receives the names of its variables (each followed by "\n"
+ * but the last), owners each row's owner and "\n", values each variable's
+ * current value as text and "\n", syntaxes[k] the value type of row k + 1,
+ * *count the number of rows. The buffers are the caller's, of the sizes
+ * above. Returns the count, or -1 when the number is outside 1..13, a
+ * pointer is NULL or a variable names no object of the tree. */
 QV_API int32_t GetDynObjList(int32_t number, char *names, char *owners, char *values, uint8_t *syntaxes,
                              int32_t *count);
 
@@ -610,6 +702,13 @@ QV_API int32_t PmppUnframe(const uint8_t *frame, uint16_t length, int32_t *addre
  * directory", "it is not a terminal device" ...), or NULL when it opened.
  * Newly allocated. */
 QV_API char *GetPortError(void);
+
+/* Why the calling thread's last call was refused: the reason the engine
+ * gave (an exception's message, a port that would not open, an argument
+ * that is missing ...), or an empty text when that call was not refused.
+ * Each thread has its own; this call leaves it as it is. Newly allocated
+ * (NULL only when there was no memory for it). Works without an engine. */
+QV_API char *GetLastRefusal(void);
 
 #ifdef __cplusplus
 }

@@ -11,25 +11,26 @@
 #include "macro/macro_stop.h"
 #include "macro/macro_texts.h"
 #include "macro/text_rules.h"
+#include "quorvan.h"
 
 namespace {
 
 // The error flag each check built-in tests.
 uint32_t flag_of(Builtin function) {
     switch (function) {
-        case Builtin::checkProtocolMismatch: return 0x1;
-        case Builtin::checkInvalidResponse: return 0x2;
-        case Builtin::checkNoResponse: return 0x10;
-        case Builtin::checkEncodingStyle: return 0x20;
-        case Builtin::checkNoInstance: return 0x40;
-        case Builtin::checkObjectMismatch: return 0x80;
-        case Builtin::checkInvalidSequence: return 0x400;
-        case Builtin::checkInvalidLength: return 0x800;
-        case Builtin::checkScrambled: return 0x1000;
-        case Builtin::checkInvalidAddress: return 0x2000;
-        case Builtin::checkInvalidControl: return 0x4000;
-        case Builtin::checkInvalidCRC: return 0x8000;
-        case Builtin::checkInvalidIPI: return 0x10000;
+        case Builtin::checkProtocolMismatch: return QV_FLAG_PROTOCOL_MISMATCH;
+        case Builtin::checkInvalidResponse: return QV_FLAG_INVALID_RESPONSE;
+        case Builtin::checkNoResponse: return QV_FLAG_NO_RESPONSE;
+        case Builtin::checkEncodingStyle: return QV_FLAG_ENCODING_STYLE;
+        case Builtin::checkNoInstance: return QV_FLAG_NO_INSTANCE;
+        case Builtin::checkObjectMismatch: return QV_FLAG_OBJECT_MISMATCH;
+        case Builtin::checkInvalidSequence: return QV_FLAG_INVALID_SEQUENCE;
+        case Builtin::checkInvalidLength: return QV_FLAG_INVALID_LENGTH;
+        case Builtin::checkScrambled: return QV_FLAG_SCRAMBLED;
+        case Builtin::checkInvalidAddress: return QV_FLAG_INVALID_ADDRESS;
+        case Builtin::checkInvalidControl: return QV_FLAG_INVALID_CONTROL;
+        case Builtin::checkInvalidCRC: return QV_FLAG_INVALID_CRC;
+        case Builtin::checkInvalidIPI: return QV_FLAG_INVALID_IPI;
         default: return 0;
     }
 }
@@ -415,6 +416,8 @@ Value Interpreter::call(const Expr& e) {
         case Builtin::checkInvalidIPI:
             a.need(1);
             return make_int((static_cast<uint32_t>(a.integer(0)) & flag_of(f)) != 0 ? 1 : 0);
+        case Builtin::getLastRefusal:
+            return make_text(engine_.last_refusal());
         case Builtin::verdict: {
             a.need(2);
             const std::string name = a.text(0);

@@ -7,21 +7,9 @@
 #include <cstring>
 #include <string>
 
-namespace {
+#include "quorvan.hpp"
 
-// A text the engine handed over, freed when it goes.
-struct Engine_Text {
-    char* text = nullptr;
-    ~Engine_Text() { std::free(text); }
-    std::string str() const { return text != nullptr ? std::string(text) : std::string(); }
-};
-
-std::string owned(char* text) {
-    Engine_Text holder{text};
-    return holder.str();
-}
-
-}  // namespace
+using quorvan::Engine_Text;
 
 void C_Interface_Engine::request_stop() {
     {
@@ -41,9 +29,8 @@ std::optional<std::string> C_Interface_Engine::user_input(std::string_view promp
     if (user_input_ == nullptr) return std::nullopt;
     const std::string copy(prompt);
     Engine_Text answer;
-    user_input_(&answer.text, copy.c_str());
-    if (answer.text == nullptr) return std::nullopt;
-    return answer.str();
+    user_input_(answer.out(), copy.c_str());
+    return answer.optional();
 }
 
 int32_t C_Interface_Engine::send_data(Message_Request& request) { return SendData(&request, display_, edit_, 1); }
@@ -52,27 +39,26 @@ int32_t C_Interface_Engine::send_data(Message_Request& request) { return SendDat
 // this request's outcome (its response handled or its time-out), or the
 // station's time-out and a second have passed.
 void C_Interface_Engine::wait_for_outcome(int32_t request_id) {
-    Engine_Text message;
-    int32_t status = 0;
-    int32_t index = 0;
-    GetError(request_id, &message.text, &status, &index);
+    quorvan::outcome(request_id);
 }
 
 int32_t C_Interface_Engine::get_error(int32_t request_id, std::string& message, int32_t& status, int32_t& index) {
     Engine_Text text;
-    const int32_t result = GetError(request_id, &text.text, &status, &index);
+    const int32_t result = GetError(request_id, text.out(), &status, &index);
     message = text.str();
     return result;
 }
 
 int32_t C_Interface_Engine::get_response_value(int32_t request_id, std::string& value) {
     Engine_Text text;
-    const int32_t result = GetResponseValue(request_id, &text.text);
+    const int32_t result = GetResponseValue(request_id, text.out());
     value = text.str();
     return result;
 }
 
 int32_t C_Interface_Engine::clear_error_state(int32_t request_id) { return ClearErrorState(request_id); }
+
+std::string C_Interface_Engine::last_refusal() { return quorvan::last_refusal(); }
 
 int32_t C_Interface_Engine::calc_crc(const std::vector<uint8_t>& bytes, uint16_t& crc) {
     static const uint8_t kNothing = 0;
@@ -80,39 +66,30 @@ int32_t C_Interface_Engine::calc_crc(const std::vector<uint8_t>& bytes, uint16_t
 }
 
 int32_t C_Interface_Engine::get_node_info(const std::string& name, Node_Record& record) {
-    Node_Info info{};
-    const int32_t result = GetNodeInfo(name.c_str(), &info);
-    if (result == -1) return result;
-    record.syntax = owned(info.syntax);
-    record.access = owned(info.access);
-    record.status = owned(info.status);
-    record.description = owned(info.further);
-    record.oid = owned(info.oid);
-    record.value = owned(info.value);
-    record.value_type = info.value_type;
-    record.timestamp.assign(info.instance, strnlen(info.instance, sizeof info.instance));
-    record.name = owned(info.name);
-    record.neg_lower = info.neg_lower;
-    record.neg_upper = info.neg_upper;
-    record.lower = info.lower;
-    record.upper = info.upper;
-    return result;
+    auto node = quorvan::node_info(name.c_str());
+    if (!node) return QV_NODE_NOT_FOUND;
+    record.syntax = std::move(node->syntax);
+    record.access = std::move(node->access);
+    record.status = std::move(node->status);
+    record.description = std::move(node->further);
+    record.oid = std::move(node->oid);
+    record.value = std::move(node->value);
+    record.value_type = node->value_type;
+    record.timestamp = std::move(node->instance);
+    record.name = std::move(node->name);
+    record.neg_lower = node->neg_lower;
+    record.neg_upper = node->neg_upper;
+    record.lower = node->lower;
+    record.upper = node->upper;
+    return node->result;
 }
 
 std::optional<std::string> C_Interface_Engine::get_node_objects(const std::string& name) {
-    char* objects = nullptr;
-    GetNodeObjects(name.c_str(), &objects);
-    if (objects == nullptr) return std::nullopt;
-    return owned(objects);
+    return quorvan::node_objects(name.c_str());
 }
 
 std::optional<std::string> C_Interface_Engine::get_next_instance(const std::string& name) {
-    char* next = nullptr;
-    if (GetNextInstance(name.c_str(), &next) != 0) {
-        std::free(next);
-        return std::nullopt;
-    }
-    return owned(next);
+    return quorvan::next_instance(name.c_str());
 }
 
 // The terminal's bell stands for the speaker; the call lasts as long as the tone would.

@@ -24,6 +24,7 @@ public:
     int32_t get_response_value(int32_t request_id, std::string& value) override;
     int32_t clear_error_state(int32_t request_id) override;
     int32_t calc_crc(const std::vector<uint8_t>& bytes, uint16_t& crc) override;
+    std::string last_refusal() override;
     int32_t get_node_info(const std::string& name, Node_Record& record) override;
     std::optional<std::string> get_node_objects(const std::string& name) override;
     std::optional<std::string> get_next_instance(const std::string& name) override;

@@ -11,6 +11,7 @@
 #include "macro/macro_texts.h"
 #include "macro/parser.h"
 #include "macro/text_rules.h"
+#include "quorvan.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ Value Interpreter::make_text(std::string_view v) {
 void Interpreter::run() {
     try {
         random_.seed(static_cast<unsigned>(std::time(nullptr) % 100));
-        request_.protocol = "SNMP";
-        request_.class_name = "Class B";
+        request_.protocol = QV_PROTOCOL_SNMP;
+        request_.class_name = QV_CLASS_B;
         request_.community = "ORCHID";
         request_.address = 1;
         for (const Label_Entry& label : program_.labels) symbols_.at(symbols_.add(label.name, Kind::label), "").size = label.statement;

@@ -38,6 +38,8 @@ public:
     virtual int32_t get_response_value(int32_t request_id, std::string& value) = 0;
     virtual int32_t clear_error_state(int32_t request_id) = 0;
     virtual int32_t calc_crc(const std::vector<uint8_t>& bytes, uint16_t& crc) = 0;
+    // Why the run's last call of the station was refused; empty when it was not.
+    virtual std::string last_refusal() { return {}; }
 
     virtual int32_t get_node_info(const std::string& name, Node_Record& record) = 0;
     // Nothing when the node is unknown or has no instances.

@@ -5,6 +5,8 @@
 #include <memory>
 #include <random>
 
+#include "base/steady_clock.h"
+
 namespace {
 
 constexpr int32_t kNone = static_cast<int32_t>(Lcp_Event::none);
@@ -15,10 +17,8 @@ constexpr size_t kMagicNumberLength = 4;
 // A Code-Reject carries the rejected packet cut to fit the MRU of 1500.
 constexpr size_t kLongestRejectedPacket = 1500 - kLcpHeaderLength;
 
-uint32_t steady_milliseconds() {
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+// The automaton's timer wraps with its 32 bits.
+uint32_t steady_ticks() { return static_cast<uint32_t>(steady_milliseconds()); }
 
 Random_Below own_generator() {
     auto engine = std::make_shared<std::mt19937>(std::random_device{}());
@@ -85,7 +85,7 @@ PPP::PPP(Tick_Source clock, Random_Below random) : clock_(std::move(clock)), ran
     reset_lcp_identifiers();
 }
 
-PPP::PPP(Random_Below random) : PPP(steady_milliseconds, std::move(random)) {}
+PPP::PPP(Random_Below random) : PPP(steady_ticks, std::move(random)) {}
 
 PPP::PPP() : PPP(own_generator()) {}
 

@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-int64_t steady_milliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 void Outstanding_Requests::append(Request request) {
     std::lock_guard hold(mutex_);
     requests_.push_back({std::move(request), steady_milliseconds()});

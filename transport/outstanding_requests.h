@@ -8,12 +8,10 @@
 #include <memory>
 #include <mutex>
 
+#include "base/steady_clock.h"
 #include "codec/message_content.h"
 
-// The clock of send times: milliseconds of the steady clock. Whole seconds
-// would time a request out up to a second early (one sent at x.99 s would
-// be a second old at x+1 s).
-int64_t steady_milliseconds();
+// Send times are steady_milliseconds().
 
 class Outstanding_Requests {
 public:

@@ -5,14 +5,9 @@
 #include <cstdint>
 #include <span>
 
-class Line_Port;
+#include "transport/connection_type.h"
 
-// How the station reaches the line.
-enum class Connection_Type : int32_t {
-    serial = 1,
-    modem = 2,
-    network = 3,
-};
+class Line_Port;
 
 class Transport_Agent {
 public:

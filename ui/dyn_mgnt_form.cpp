@@ -6,7 +6,8 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
-#include "quorvan.h"
+#include "quorvan.hpp"
+#include "ui/engine_text.h"
 #include "ui/inst_select_form.h"
 #include "ui/texts.h"
 
@@ -18,7 +19,6 @@ QLineEdit* shown(QWidget* parent, const char* name) {
     return made;
 }
 
-QString text_of(const char* text) { return text == nullptr ? QString() : QString::fromLatin1(text); }
 }  // namespace
 
 TDynMgntFm::TDynMgntFm(QWidget* parent) : QDialog(parent) {
@@ -54,16 +54,12 @@ void TDynMgntFm::node_chosen() {
     if (item == nullptr) return;
     QString name = item->text(0);
     if (name.endsWith(".X")) name.chop(2);
-    Node_Info info{};
-    const int32_t result = GetNodeInfo(name.toLatin1().constData(), &info);
-    if (result == 0 || result == 2) {
-        syntax_->setText(text_of(info.syntax));
-        access_->setText(text_of(info.access));
-        status_->setText(text_of(info.status));
-        oid_->setText(text_of(info.oid));
-        value_->setText(text_of(info.value));
-        time_stamp_->setText(QString::fromLatin1(info.instance, qstrnlen(info.instance, sizeof info.instance)));
+    if (const auto node = quorvan::node_info(name.toLatin1().constData())) {
+        syntax_->setText(engine_text(node->syntax));
+        access_->setText(engine_text(node->access));
+        status_->setText(engine_text(node->status));
+        oid_->setText(engine_text(node->oid));
+        value_->setText(engine_text(node->value));
+        time_stamp_->setText(engine_text(node->instance));
     }
-    for (char* text : {info.syntax, info.access, info.status, info.further, info.oid, info.value, info.name})
-        std::free(text);
 }

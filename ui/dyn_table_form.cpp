@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "quorvan.h"
+#include "quorvan.hpp"
 #include "ui/dyn_defined.h"
 #include "ui/engine_callbacks.h"
 #include "ui/inst_select_form.h"
@@ -179,42 +179,21 @@ QStringList TDynTableFm::selected_objects() const {
 }
 
 void TDynTableFm::ok_clicked() {
-    // The request's texts live here for the length of the calls.
-    std::string protocol = "SNMP", class_name = texts::kClassB;
-    std::string community = community_->text().toStdString();
-    std::string owner = owner_->text().toStdString();
-    std::vector<std::string> names;
-    for (const QString& name : selected_objects()) names.push_back(name.toStdString());
-    Message_Request request{};
-    request.protocol = protocol.data();
-    request.class_name = class_name.data();
-    request.community = community.data();
-    request.address = address_->value();
-    request.group_address = group_->isChecked() ? 1 : 0;
-    request.dyn_obj_number = number_->value();
-    request.edit_byte_stream = edit_->isChecked() ? 1 : 0;
-    request.object_count = static_cast<int32_t>(names.size());
-    for (size_t k = 0; k < names.size(); ++k) {
-        request.object_names[k] = names[k].data();
-        request.values[k] = owner.data();
-        request.value_types[k] = QV_TYPE_DISPLAY_TEXT;
-    }
-    const int32_t number = request.dyn_obj_number;
-    if (DynObjSync(&request, engine_callbacks::display, engine_callbacks::edit) == -1)
+    const std::string owner = owner_->text().toStdString();
+    const int32_t number = number_->value();
+    quorvan::Request request;
+    request.community(community_->text().toStdString())
+        .address(address_->value(), group_->isChecked())
+        .dyn_obj_number(number)
+        .edit_byte_stream(edit_->isChecked());
+    for (const QString& name : selected_objects()) request.add(name.toStdString(), owner, QV_TYPE_DISPLAY_TEXT);
+    // DynObjSync leaves the record's texts ours but its flags and count those
+    // of its last Set: keep the definition from the window's own fields.
+    const quorvan::Request kept = request;
+    if (DynObjSync(request.c_record(), engine_callbacks::display, engine_callbacks::edit) == -1)
         warn(this, texts::kDynSyncFailed);
     else
         dyn_defined::mark(number);
-    // DynObjSync leaves the record's texts ours but its flags and count those
-    // of its last Set: keep the definition from the window's own fields.
-    Message_Request kept{};
-    kept.community = community.data();
-    kept.address = address_->value();
-    kept.group_address = group_->isChecked() ? 1 : 0;
-    kept.dyn_obj_number = number;
-    kept.edit_byte_stream = edit_->isChecked() ? 1 : 0;
-    kept.object_count = static_cast<int32_t>(names.size());
-    for (size_t k = 0; k < names.size(); ++k) kept.object_names[k] = names[k].data();
-    kept.values[0] = owner.data();
-    DynObjKeepDefinition(&kept);
+    DynObjKeepDefinition(kept.c_record());
     accept();
 }

@@ -15,7 +15,8 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
-#include "quorvan.h"
+#include "quorvan.hpp"
+#include "ui/engine_text.h"
 #include "ui/texts.h"
 
 namespace {
@@ -34,16 +35,6 @@ QLineEdit* read_only_detail(QWidget* parent, const char* name) {
     return made;
 }
 
-// Frees the texts GetNodeInfo allocated.
-struct Node_Info_Texts {
-    Node_Info info{};
-    ~Node_Info_Texts() {
-        for (char* text : {info.syntax, info.access, info.status, info.further, info.oid, info.value, info.name})
-            std::free(text);
-    }
-};
-
-QString text_of(const char* text) { return text == nullptr ? QString() : QString::fromLatin1(text); }
 
 void warn(QWidget* parent, const char* text) { QMessageBox::warning(parent, texts::kWarnings, text); }
 }  // namespace
@@ -157,20 +148,19 @@ void TInstSelectFm::node_chosen() {
     if (item == nullptr) return;
     QString name = item->text(0);
     if (name.endsWith(".X")) name.chop(2);  // a column: its object type
-    Node_Info_Texts node;
-    const int32_t result = GetNodeInfo(name.toLatin1().constData(), &node.info);
-    if (result == -1 && item->childCount() > 0) return;  // a branch of the tree file only
-    if (result != 0 && result != 2) {
+    const auto node = quorvan::node_info(name.toLatin1().constData());
+    if (!node && item->childCount() > 0) return;  // a branch of the tree file only
+    if (!node) {
         warn(this, texts::kNodeInfoFailed);
         return;
     }
-    syntax_->setText(text_of(node.info.syntax));
-    access_->setText(text_of(node.info.access));
-    status_->setText(text_of(node.info.status));
-    oid_->setText(text_of(node.info.oid));
-    object_name_->setText(text_of(node.info.name));
-    value_->setText(text_of(node.info.value));
-    switch (node.info.value_type) {
+    syntax_->setText(engine_text(node->syntax));
+    access_->setText(engine_text(node->access));
+    status_->setText(engine_text(node->status));
+    oid_->setText(engine_text(node->oid));
+    object_name_->setText(engine_text(node->name));
+    value_->setText(engine_text(node->value));
+    switch (node->value_type) {
     case QV_TYPE_INTEGER: display_mode_->setCurrentText(texts::kDecimal); break;
     case QV_TYPE_OCTET_STRING: display_mode_->setCurrentText(texts::kHexadecimal); break;
     case QV_TYPE_DISPLAY_TEXT: display_mode_->setCurrentText(texts::kAsciiString); break;

@@ -1,8 +1,8 @@
 #include "ui/link_names.h"
 
-#include <cstdlib>
 
-#include "quorvan.h"
+#include "quorvan.hpp"
+#include "ui/engine_text.h"
 #include "ui/texts.h"
 
 namespace link_names {
@@ -16,10 +16,7 @@ constexpr int32_t kNoState = -1;
 }  // namespace
 
 QString text(int32_t kind, int32_t value) {
-    char* engine_text = GetLinkText(kind, value);
-    const QString shown = engine_text != nullptr ? QString::fromLatin1(engine_text) : QString();
-    std::free(engine_text);
-    return shown;
+    return engine_text(quorvan::link_text(kind, value));
 }
 
 QString state_or_unknown(int32_t state) {

@@ -217,7 +217,7 @@ void TMainForm::send_message() { send_form_->exec(); }
 
 void TMainForm::resend() {
     if (!record_.filled()) return;
-    SendData(&record_.request(), engine_callbacks::display, engine_callbacks::edit, 0);
+    SendData(record_.request().c_record(), engine_callbacks::display, engine_callbacks::edit, 0);
 }
 
 void TMainForm::browse() {

@@ -13,7 +13,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "quorvan.h"
+#include "quorvan.hpp"
+#include "ui/engine_text.h"
 #include "ui/texts.h"
 
 namespace {
@@ -107,11 +108,10 @@ TpppConfigureOptionsDialog::TpppConfigureOptionsDialog(QWidget* parent) : QDialo
 void TpppConfigureOptionsDialog::load() {
     uint32_t mru = 0, authentication = 0, quality = 0, magic = 0, reserved = 0, fcs = 0;
     uint8_t pfc = 0, acfc = 0, pad = 0, numbered = 0, callback = 0, further = 0;
-    char* map = nullptr;
-    GetLCPOptions(&mru, &map, &authentication, &quality, &magic, &pfc, &acfc, &reserved, &fcs, &pad, &numbered,
+    quorvan::Engine_Text map;
+    GetLCPOptions(&mru, map.out(), &authentication, &quality, &magic, &pfc, &acfc, &reserved, &fcs, &pad, &numbered,
                   &callback, &further);
-    const QString map_text = map != nullptr ? QString::fromLatin1(map) : QString();
-    std::free(map);
+    const QString map_text = engine_text(map.str());
     const auto show = [](QCheckBox* box, QLineEdit* field, uint32_t value) {
         box->setChecked(value != 0);
         field->setText(value != 0 ? QString::number(value) : QString());

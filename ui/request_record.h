@@ -1,17 +1,15 @@
 // The request record the send-message window fills and Resend sends again:
-// the C record of the engine's interface with the texts it points to.
+// a request of the engine's C++ face, filled from the window's texts.
 #pragma once
 
 #include <QString>
 #include <QStringList>
-#include <array>
-#include <string>
 
-#include "quorvan.h"
+#include "quorvan.hpp"
 
 class Request_Record {
 public:
-    Request_Record();
+    Request_Record() { clear(); }
     Request_Record(const Request_Record&) = delete;
     Request_Record& operator=(const Request_Record&) = delete;
 
@@ -25,18 +23,12 @@ public:
     void set_value(int slot, const QString& value);
     QString value(int slot) const;
 
-    Message_Request& request() { return request_; }
+    quorvan::Request& request() { return request_; }
+    const quorvan::Request& request() const { return request_; }
     bool filled() const { return filled_; }
     void mark_filled() { filled_ = true; }
 
 private:
-    void point();
-
-    std::string protocol_;
-    std::string class_;
-    std::string community_;
-    std::array<std::string, QV_MAX_OBJECTS> names_;
-    std::array<std::string, QV_MAX_OBJECTS> values_;
-    Message_Request request_{};
+    quorvan::Request request_;
     bool filled_ = false;
 };

@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 #include <cstdio>
 
-#include "quorvan.h"
+#include "quorvan.hpp"
 #include "ui/call_log.h"
 #include "ui/dyn_mgnt_form.h"
 #include "ui/dyn_table_form.h"
@@ -75,27 +75,14 @@ int main(int argc, char** argv) {
     all &= save_picture(send, dir, "send-message");
 
     // A Get encoded without a line: the engine explains it in the line activity.
-    Message_Request request{};
-    std::string protocol = "SNMP", class_name = "Class B", community = "Orchid", name = "demoInteger.0", value;
-    request.protocol = protocol.data();
-    request.class_name = class_name.data();
-    request.community = community.data();
-    request.address = 5;
-    request.get = 1;
-    request.normal_snmp = 1;
-    request.object_count = 1;
-    request.object_names[0] = name.data();
-    request.values[0] = value.data();
-    for (int i = 1; i < QV_MAX_OBJECTS; ++i) {
-        request.object_names[i] = value.data();
-        request.values[i] = value.data();
-    }
-    char* english = nullptr;
+    quorvan::Request request;
+    request.community("Orchid").address(5).kind(quorvan::Request_Kind::get).normal_snmp(true);
+    request.add("demoInteger.0");
+    quorvan::Engine_Text english;
     Encoded_Frame frame{};
     int32_t frames = 0;
-    EncodeData(&english, &request, &frame, nullptr, nullptr, "", "", &frames, 0);
-    if (english != nullptr) main_form.show_activity(QString::fromLatin1(english));
-    std::free(english);
+    EncodeData(english.out(), request.c_record(), &frame, nullptr, nullptr, "", "", &frames, 0);
+    if (english) main_form.show_activity(QString::fromLatin1(english.get()));
     main_form.resize(960, 640);
     all &= save_picture(main_form, dir, "main-window");
 

@@ -16,7 +16,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "quorvan.h"
+#include "quorvan.hpp"
 #include "ui/call_log.h"
 #include "ui/dyn_defined.h"
 #include "ui/engine_callbacks.h"
@@ -201,30 +201,29 @@ bool TSendMSGFm::dyn_object_defined(int number) const {
 
 void TSendMSGFm::fill_request() {
     record_.clear();
-    Message_Request& request = record_.request();
+    quorvan::Request& request = record_.request();
     record_.set_community(community_->currentText());
     const QString class_text = class_->currentText();
     if (class_text == texts::kClassB || class_text == texts::kDialup) record_.set_class(class_text);
-    if (dyn_obj_->isChecked()) record_.set_protocol("STMP");
+    if (dyn_obj_->isChecked()) record_.set_protocol(QV_PROTOCOL_STMP);
     else if (class_text == texts::kPoll) record_.set_protocol(texts::kPoll);
-    else record_.set_protocol("SNMP");
-    request.address = address_->value();
-    request.group_address = group_->isChecked() ? 1 : 0;
-    request.get = get1_->isChecked() ? 1 : 0;
-    request.get_next = get2_->isChecked() ? 1 : 0;
-    request.set = set1_->isChecked() ? 1 : 0;
-    request.type5 = set2_->isChecked() ? 1 : 0;
-    request.dynamic_object = dyn_obj_->isChecked() ? 1 : 0;
-    request.normal_snmp = snmp_->isChecked() ? 1 : 0;
-    request.dyn_obj_number = dyn_number_->isEnabled() ? dyn_number_->value() : 0;
-    request.edit_byte_stream = edit_byte_->isChecked() ? 1 : 0;
+    else record_.set_protocol(QV_PROTOCOL_SNMP);
+    request.address(address_->value(), group_->isChecked());
+    request.kind(get1_->isChecked()   ? quorvan::Request_Kind::get
+                 : get2_->isChecked() ? quorvan::Request_Kind::get_next
+                 : set1_->isChecked() ? quorvan::Request_Kind::set
+                 : set2_->isChecked() ? quorvan::Request_Kind::set_without_reply
+                                      : quorvan::Request_Kind::none);
+    request.dynamic_object(dyn_obj_->isChecked()).normal_snmp(snmp_->isChecked());
+    request.dyn_obj_number(dyn_number_->isEnabled() ? dyn_number_->value() : 0);
+    request.edit_byte_stream(edit_byte_->isChecked());
     QStringList names;
     for (int row = 0; row < objects_->count(); ++row) names << objects_->item(row)->text();
     record_.set_objects(names);
 }
 
 bool TSendMSGFm::values_complete() const {
-    for (int slot = 0; slot < record_.request().object_count; ++slot)
+    for (int slot = 0; slot < static_cast<int>(record_.request().object_count()); ++slot)
         if (record_.value(slot).isEmpty()) return false;
     return true;
 }
@@ -232,7 +231,6 @@ bool TSendMSGFm::values_complete() const {
 void TSendMSGFm::SendClick() {
     Busy_Cursor busy;
     fill_request();
-    Message_Request& request = record_.request();
     if (set1_->isChecked() || set2_->isChecked()) {
         for (;;) {
             const QStringList values = browser_->values();
@@ -256,7 +254,7 @@ void TSendMSGFm::SendClick() {
         return;
     }
     record_.mark_filled();
-    const int32_t result = SendData(&request, engine_callbacks::display, engine_callbacks::edit, 0);
+    const int32_t result = SendData(record_.request().c_record(), engine_callbacks::display, engine_callbacks::edit, 0);
     emit sent();
     if (result < 0) {
         QMessageBox::critical(this, texts::kError, texts::kSendFailed);

@@ -3,6 +3,8 @@
 // engine through the display callback.
 #pragma once
 
+#include "quorvan.h"
+
 namespace texts {
 inline constexpr const char* kApplication = "Quorvan";
 inline constexpr const char* kCentralCaption = "Quorvan Central Station Mode";
@@ -55,8 +57,8 @@ inline constexpr const char* kObjectIdentifier = "Object Identifier";
 
 // Send-message window.
 inline constexpr const char* kSendMessage = "Send Message";
-inline constexpr const char* kClassB = "Class B";
-inline constexpr const char* kPoll = "POLL";
+inline constexpr const char* kClassB = QV_CLASS_B;
+inline constexpr const char* kPoll = QV_PROTOCOL_POLL;
 inline constexpr const char* kDialup = "Dialup";
 inline constexpr const char* kDefaultCommunity = "Orchid";
 inline constexpr const char* kNone = "NONE";

@@ -21,8 +21,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "quorvan.h"
+#include "quorvan.hpp"
 #include "ui/engine_callbacks.h"
+#include "ui/engine_text.h"
 #include "ui/link_names.h"
 #include "ui/ppp_options_dialog.h"
 #include "ui/texts.h"
@@ -323,14 +324,8 @@ void TToolForm::apply1Click() {
 }
 
 void TToolForm::enter_dialup_page() {
-    char* number = nullptr;
-    GetModemComm(&number);
-    phone_->setText(number != nullptr ? QString::fromLatin1(number) : QString());
-    std::free(number);
-    char* info = nullptr;
-    GetPPPInfo(&info);
-    secret_->setText(info != nullptr ? QString::fromLatin1(info) : QString());
-    std::free(info);
+    phone_->setText(engine_text(quorvan::modem_number().value_or("")));
+    secret_->setText(engine_text(quorvan::ppp_info().value_or("")));
     refresh_link();
 }
 
@@ -367,14 +362,13 @@ void TToolForm::HangUpClick() {
 }
 
 void TToolForm::SendMessageButtonClick() {
-    if (GetConnectionState() != 1) {
+    if (!quorvan::connected()) {
         engine_callbacks::display(link_names::text(QV_LINK_TEXT_STATE, kNoLink).toLatin1().constData());
         return;
     }
-    char* frame = nullptr;
-    SendLCPRawMessage(latin1(lcp_message_->currentText()).constData(), &frame,
+    quorvan::Engine_Text frame;
+    SendLCPRawMessage(latin1(lcp_message_->currentText()).constData(), frame.out(),
                       static_cast<uint8_t>(identifier_->value()), engine_callbacks::display);
-    std::free(frame);
     refresh_link();
 }
 

@@ -14,9 +14,9 @@ TEST_F(Life_Cycle, CallsBeforeInitAnswerWithoutAnEngine) {
     EXPECT_EQ(SetInstanceValue("demoByte.0", "1", 0), 2);
     EXPECT_EQ(compile(), -1);
     Owned_Text text;
-    EXPECT_EQ(GetNextInstance("demoByte.0", &text.text), -1);
-    GetNodeObjects("demoByte", &text.text);
-    EXPECT_EQ(text.text, nullptr);
+    EXPECT_EQ(GetNextInstance("demoByte.0", text.out()), -1);
+    GetNodeObjects("demoByte", text.out());
+    EXPECT_EQ(text.get(), nullptr);
     EXPECT_EQ(GetCompileError(), nullptr);
     EXPECT_EQ(GetAppInstance(), nullptr);
     EXPECT_FALSE(dir.exists("quorvan.log"));

@@ -59,7 +59,7 @@ TEST_F(Macro_Calls, ASecondRunWhileOneGoesIsRefused) {
     EXPECT_EQ(GetMacroHandle(), first);
     answer_given.release();
     Owned_Text verdicts;
-    EXPECT_EQ(WaitForMacro(first, &verdicts.text), 0);
+    EXPECT_EQ(WaitForMacro(first, verdicts.out()), 0);
     EXPECT_EQ(verdicts.str(), "1 go\n");
     EXPECT_EQ(shown_text(),
               "\nRunning macrofirst.macFile parsed successfully\n"
@@ -106,6 +106,16 @@ TEST_F(Macro_Calls, TheNodeBuiltinsReadTheTree) {
     EXPECT_EQ(WaitForMacro(GetMacroHandle(), nullptr), 0) << shown_text();
     EXPECT_EQ(dir.read("o.txt").substr(0, 20), "0 demoTemperature.0 ");
     EXPECT_NE(dir.read("o.txt").find(" 6E90"), std::string::npos) << dir.read("o.txt");
+}
+
+TEST_F(Macro_Calls, GetLastRefusalGivesTheReasonOfTheScriptsLastCall) {
+    load();
+    dir.write("refused.mac",
+              "string v[40]; outfile(\"o.txt\"); getResponseValue(9999, v); out(getLastRefusal()); out(\"|\");"
+              "calcCRC(\"3132\"); out(getLastRefusal()); out(\"|\")");
+    ASSERT_EQ(Macro("refused.mac", show, nullptr, nullptr), 0);
+    EXPECT_EQ(WaitForMacro(GetMacroHandle(), nullptr), 0) << shown_text();
+    EXPECT_EQ(dir.read("o.txt"), "no outcome of that request is kept||");
 }
 
 }  // namespace

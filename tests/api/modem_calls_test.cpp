@@ -24,7 +24,7 @@ protected:
 
     std::string number() const {
         Owned_Text text;
-        EXPECT_EQ(GetModemComm(&text.text), 0);
+        EXPECT_EQ(GetModemComm(text.out()), 0);
         return text.str();
     }
 };

@@ -53,7 +53,7 @@ TEST_F(Ppp_Calls, link_texts_come_from_the_engine) {
     };
     for (const auto& c : cases) {
         Owned_Text text;
-        text.text = GetLinkText(c.kind, c.value);
+        text = Owned_Text(GetLinkText(c.kind, c.value));
         EXPECT_EQ(text.str(), c.text) << c.kind << " " << c.value;
     }
     EXPECT_EQ(GetLinkText(7, 0), nullptr);
@@ -88,7 +88,7 @@ TEST_F(Ppp_Calls, the_option_set_is_written_and_read_in_its_order) {
     uint32_t mru = 0, authentication = 0, quality = 9, magic = 9, reserved = 9, fcs = 9;
     uint8_t pfc = 9, acfc = 9, pad = 9, numbered = 9, callback = 9, further = 9;
     Owned_Text map;
-    GetLCPOptions(&mru, &map.text, &authentication, &quality, &magic, &pfc, &acfc, &reserved, &fcs, &pad, &numbered,
+    GetLCPOptions(&mru, map.out(), &authentication, &quality, &magic, &pfc, &acfc, &reserved, &fcs, &pad, &numbered,
                   &callback, &further);
     EXPECT_EQ(mru, 1500u);
     EXPECT_EQ(map.str(), "");
@@ -98,7 +98,7 @@ TEST_F(Ppp_Calls, the_option_set_is_written_and_read_in_its_order) {
 
     SetLCPOptions(576, "FFFFFFFF", 0xC023, 0xC025, 0x87FE, 1, 1, 0, 0, 0, 0, 1, 0);
     Owned_Text again;
-    GetLCPOptions(&mru, &again.text, &authentication, &quality, &magic, &pfc, &acfc, &reserved, &fcs, &pad, &numbered,
+    GetLCPOptions(&mru, again.out(), &authentication, &quality, &magic, &pfc, &acfc, &reserved, &fcs, &pad, &numbered,
                   &callback, &further);
     EXPECT_EQ(mru, 576u);
     EXPECT_EQ(again.str(), "FFFFFFFF");
@@ -118,15 +118,15 @@ TEST_F(Ppp_Calls, the_secret_is_the_configured_ppp_information) {
     ASSERT_EQ(init(), 0);
     EXPECT_EQ(SetPPPInfo("orchid"), 0);
     Owned_Text info;
-    EXPECT_EQ(GetPPPInfo(&info.text), 0);
+    EXPECT_EQ(GetPPPInfo(info.out()), 0);
     EXPECT_EQ(info.str(), "orchid");
 }
 
 TEST_F(Ppp_Calls, a_raw_packet_is_chosen_by_name_and_leaves_the_automaton) {
     ASSERT_EQ(init(), 0);
     Owned_Text frame;
-    EXPECT_EQ(SendLCPRawMessage("Echo", &frame.text, 5, show), -1);
-    EXPECT_EQ(SendLCPRawMessage("Terminate-Ack", &frame.text, 5, show), 1);  // no line
+    EXPECT_EQ(SendLCPRawMessage("Echo", frame.out(), 5, show), -1);
+    EXPECT_EQ(SendLCPRawMessage("Terminate-Ack", frame.out(), 5, show), 1);  // no line
     EXPECT_EQ(frame.str(), "7E FF 7D 23 C0 21 7D 26 7D 25 7D 20 7D 24 91 81 7E ");
     EXPECT_EQ(GetLinkState(), 0);
 }

@@ -51,22 +51,13 @@ struct Encoded {
 };
 
 Encoded encode_set(const char* name, const char* value, uint8_t type) {
-    std::string protocol = "SNMP", class_name = "Class B", community = "Orchid", object = name, text = value;
-    Message_Request request{};
-    request.protocol = protocol.data();
-    request.class_name = class_name.data();
-    request.community = community.data();
-    request.address = 1;
-    request.set = 1;
-    request.object_count = 1;
-    request.object_names[0] = object.data();
-    request.values[0] = text.data();
-    request.value_types[0] = type;
+    quorvan::Request request;
+    request.community("Orchid").address(1).kind(quorvan::Request_Kind::set).add(name, value, type);
     Encoded out;
     Encoded_Frame first{};
     Owned_Text english;
     int32_t count = 0;
-    out.result = EncodeData(&english.text, &request, &first, nullptr, nullptr, nullptr, nullptr, &count, 0);
+    out.result = EncodeData(english.out(), request.c_record(), &first, nullptr, nullptr, nullptr, nullptr, &count, 0);
     out.english = english.str();
     if (out.result == 0) out.frame.assign(first.frame, first.frame + first.positions[6] + 1);
     for (Encoded_Frame* frame = first.next; frame != nullptr;) {
@@ -115,18 +106,10 @@ TEST_F(Send_Calls, ASetValueIsSentAsGivenOrRefusedWithItsReason) {
     EXPECT_TRUE(contains(read_only.frame, {0x41, 0x01, 0x05}));
 
     // SendData sends nothing and shows why.
-    std::string protocol = "SNMP", class_name = "Class B", community = "Orchid", object = "demoInteger.0", text = "abc";
-    Message_Request request{};
-    request.protocol = protocol.data();
-    request.class_name = class_name.data();
-    request.community = community.data();
-    request.set = 1;
-    request.object_count = 1;
-    request.object_names[0] = object.data();
-    request.values[0] = text.data();
-    request.value_types[0] = QV_TYPE_INTEGER;
+    quorvan::Request request;
+    request.community("Orchid").kind(quorvan::Request_Kind::set).add("demoInteger.0", "abc", QV_TYPE_INTEGER);
     shown.clear();
-    EXPECT_EQ(SendData(&request, show, nullptr, 0), -1);
+    EXPECT_EQ(SendData(request.c_record(), show, nullptr, 0), -1);
     EXPECT_NE(shown.find("can not be encoded in the syntax of demoInteger.0!\n"), std::string::npos) << shown;
 
     const Encoded unknown = encode_set("noSuchObject.0", "5", QV_TYPE_INTEGER);

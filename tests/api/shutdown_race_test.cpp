@@ -17,15 +17,9 @@ using Shutdown_Race = Sample_Engine;
 
 // A Get of one object, kept so that GetError waits for its outcome (no line:
 // none comes).
-Message_Request get_request(char* name) {
-    Message_Request request{};
-    request.protocol = const_cast<char*>("SNMP");
-    request.class_name = const_cast<char*>("Class B");
-    request.community = const_cast<char*>("Orchid");
-    request.address = 1;
-    request.get = 1;
-    request.object_count = 1;
-    request.object_names[0] = name;
+quorvan::Request get_request(const char* name) {
+    quorvan::Request request;
+    request.community("Orchid").address(1).kind(quorvan::Request_Kind::get).add(name);
     return request;
 }
 
@@ -43,7 +37,7 @@ TEST_F(Shutdown_Race, ExportsOnOtherThreadsNeverReachADestroyedEngine) {
             Owned_Info node;
             expect(GetNodeInfo("demoByte.0", &node.info) == 0 || node.info.name == nullptr);
             Owned_Text listing;
-            const int32_t listed = GetTreeListing(&listing.text);
+            const int32_t listed = GetTreeListing(listing.out());
             expect(listed == 0 || listed == -1);
         }
     });
@@ -54,13 +48,12 @@ TEST_F(Shutdown_Race, ExportsOnOtherThreadsNeverReachADestroyedEngine) {
         }
     });
     callers.emplace_back([&] {  // encodes requests and waits for their outcome
-        char name[] = "demoByte.0";
         while (!stop) {
-            Message_Request request = get_request(name);
+            quorvan::Request request = get_request("demoByte.0");
             Encoded_Frame first{};
             Owned_Text english;
             int32_t count = 0;
-            if (EncodeData(&english.text, &request, &first, nullptr, nullptr, nullptr, nullptr, &count, 1) != 0)
+            if (EncodeData(english.out(), request.c_record(), &first, nullptr, nullptr, nullptr, nullptr, &count, 1) != 0)
                 continue;
             for (Encoded_Frame* frame = first.next; frame != nullptr;) {
                 Encoded_Frame* next = frame->next;
@@ -70,7 +63,7 @@ TEST_F(Shutdown_Race, ExportsOnOtherThreadsNeverReachADestroyedEngine) {
             Owned_Text message;
             int32_t status = 0;
             int32_t index = 0;
-            expect(GetError(request.request_id, &message.text, &status, &index) == -1);
+            expect(GetError(request.request_id(), message.out(), &status, &index) == -1);
         }
     });
     callers.emplace_back([&] {  // settings and the checksum
@@ -110,11 +103,10 @@ int32_t shut_down_from_display(const char*) {
 
 TEST_F(Shutdown_Race, ShutdownFromInsideACallbackIsRefused) {
     load();
-    char name[] = "demoByte.0";
-    Message_Request request = get_request(name);
+    quorvan::Request request = get_request("demoByte.0");
     // There is no line here: the request is refused (-1) after its text has
     // been displayed.
-    EXPECT_EQ(SendData(&request, shut_down_from_display, nullptr, 0), -1);
+    EXPECT_EQ(SendData(request.c_record(), shut_down_from_display, nullptr, 0), -1);
     EXPECT_EQ(shutdown_in_callback.load(), -1);
     Owned_Info node;
     EXPECT_EQ(GetNodeInfo("demoByte.0", &node.info), 0);  // the engine is still there

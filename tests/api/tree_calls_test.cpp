@@ -140,22 +140,22 @@ TEST_F(Tree_Calls, SetInstanceValueOnNamesThatAreNotInstances) {
 
 TEST_F(Tree_Calls, GetNodeObjectsListsTheInstancesBelow) {
     Owned_Text signals;
-    GetNodeObjects("demoSignalLabel", &signals.text);
+    GetNodeObjects("demoSignalLabel", signals.out());
     EXPECT_EQ(signals.str(),
               "demoSignalLabel.1\ndemoSignalLabel.2\ndemoSignalLabel.3\ndemoSignalLabel.4\n"
               "demoSignalLabel.5\ndemoSignalLabel.6\ndemoSignalLabel.7\ndemoSignalLabel.8");
     Owned_Text detectors;
-    GetNodeObjects("demoDetectorEntry", &detectors.text);
+    GetNodeObjects("demoDetectorEntry", detectors.out());
     const std::string first = "demoDetectorGroup.1.1\ndemoDetectorGroup.1.2\ndemoDetectorGroup.1.3\n";
     EXPECT_EQ(detectors.str().substr(0, first.size()), first);
     const std::string all = detectors.str();
     EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 4 * 2 * 4 - 1);  // four columns of 2 x 4
     EXPECT_EQ(all.substr(all.size() - 23), "\ndemoDetectorVolume.2.4");
     Owned_Text none;
-    GetNodeObjects("demoByte.0", &none.text);
-    EXPECT_EQ(none.text, nullptr);
-    GetNodeObjects("noSuchThing", &none.text);
-    EXPECT_EQ(none.text, nullptr);
+    GetNodeObjects("demoByte.0", none.out());
+    EXPECT_EQ(none.get(), nullptr);
+    GetNodeObjects("noSuchThing", none.out());
+    EXPECT_EQ(none.get(), nullptr);
 }
 
 TEST_F(Tree_Calls, GetNextInstanceWalksTheTree) {
@@ -172,13 +172,13 @@ TEST_F(Tree_Calls, GetNextInstanceWalksTheTree) {
     };
     for (const auto& c : cases) {
         Owned_Text next;
-        ASSERT_EQ(GetNextInstance(c.from, &next.text), 0) << c.from;
+        ASSERT_EQ(GetNextInstance(c.from, next.out()), 0) << c.from;
         EXPECT_EQ(next.str(), c.next) << c.from;
     }
     Owned_Text none;
-    EXPECT_EQ(GetNextInstance("demoDetectorVolume.2.4", &none.text), -1);
-    EXPECT_EQ(GetNextInstance("noSuchThing", &none.text), -1);
-    EXPECT_EQ(none.text, nullptr);
+    EXPECT_EQ(GetNextInstance("demoDetectorVolume.2.4", none.out()), -1);
+    EXPECT_EQ(GetNextInstance("noSuchThing", none.out()), -1);
+    EXPECT_EQ(none.get(), nullptr);
 }
 
 TEST_F(Tree_Calls, GetObjectIndexOfColumns) {
@@ -232,7 +232,7 @@ TEST_F(Tree_Calls, ReadersAndWritersAtTheSameTime) {
                 Owned_Info node;
                 if (GetNodeInfo("demoByte.0", &node.info) != 0) failed = true;
                 Owned_Text next;
-                if (GetNextInstance("demoName.0", &next.text) != 0) failed = true;
+                if (GetNextInstance("demoName.0", next.out()) != 0) failed = true;
             }
         });
     }
@@ -242,7 +242,7 @@ TEST_F(Tree_Calls, ReadersAndWritersAtTheSameTime) {
 
 TEST_F(Tree_Calls, TheListingShowsEveryNode) {
     Owned_Text listing;
-    ASSERT_EQ(GetTreeListing(&listing.text), 0);
+    ASSERT_EQ(GetTreeListing(listing.out()), 0);
     const std::string text = listing.str();
     EXPECT_EQ(text.rfind("Node iso 1\n  Node org 1.3\n", 0), 0u);
     EXPECT_NE(text.find("\n                      Leaf demoByte 1.3.6.1.4.1.1206.4.2.99.1.2 [INTEGER (0..255)] read-write\n"
@@ -345,7 +345,7 @@ TEST_F(Mib_Loads, ASecondCompileReplacesTheTree) {
     ASSERT_EQ(compile(), 0);
     EXPECT_EQ(value_of("demoByte.0"), "0");  // a fresh tree
     Owned_Text listing;
-    ASSERT_EQ(GetTreeListing(&listing.text), 0);
+    ASSERT_EQ(GetTreeListing(listing.out()), 0);
     const std::string text = listing.str();
     EXPECT_EQ(text.find("Instance demoByte.0 "), text.rfind("Instance demoByte.0 ")) << "the tree twice";
     EXPECT_EQ(text.find("Node iso 1\n"), text.rfind("Node iso 1\n"));
@@ -367,15 +367,9 @@ TEST_F(Mib_Loads, MibIIHasNoDynamicObjectTableAndLoadsAllTheSame) {
     EXPECT_EQ(dyn_obj_list(1), -1);
     static std::string shown;
     shown.clear();
-    std::string community = "Orchid";
-    std::string object = "sysContact.0";
-    Message_Request request{};
-    request.community = community.data();
-    request.address = 1;
-    request.dyn_obj_number = 1;
-    request.object_count = 1;
-    request.object_names[0] = object.data();
-    EXPECT_EQ(DynObjSync(&request, [](const char* text) -> int32_t {
+    quorvan::Request request;
+    request.community("Orchid").address(1).dyn_obj_number(1).add("sysContact.0");
+    EXPECT_EQ(DynObjSync(request.c_record(), [](const char* text) -> int32_t {
                   shown += text;
                   return 0;
               }, nullptr),

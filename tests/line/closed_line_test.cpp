@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "quorvan.h"
+#include "quorvan.hpp"
 #include "tests/support/sample.h"
 #include "tests/support/temp_dir.h"
 
@@ -47,21 +47,9 @@ TEST(ClosedLine, ASendIsRefusedAtOnce) {
             std::lock_guard hold(shown_mutex);
             shown.clear();
         }
-        std::string name = "demoInteger.0";
-        std::string value;
-        std::string protocol = "SNMP";
-        std::string class_name = "Class B";
-        std::string community = "Orchid";
-        Message_Request request{};
-        request.protocol = protocol.data();
-        request.class_name = class_name.data();
-        request.community = community.data();
-        request.address = 1;
-        request.get = 1;
-        request.object_count = 1;
-        request.object_names[0] = name.data();
-        request.values[0] = value.data();
-        EXPECT_EQ(SendData(&request, collect, nullptr, 1), -1);
+        quorvan::Request request;
+        request.community("Orchid").address(1).kind(quorvan::Request_Kind::get).add("demoInteger.0");
+        EXPECT_EQ(SendData(request.c_record(), collect, nullptr, 1), -1);
         {
             std::lock_guard hold(shown_mutex);
             EXPECT_NE(shown.find("Error sending message"), std::string::npos) << shown;

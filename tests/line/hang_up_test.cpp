@@ -21,7 +21,7 @@ TEST_F(HangUp, ARequestWaitingWhenTheLineDropsEndsWithItsOwnOutcome) {
     ASSERT_FALSE(read_frame(central_line, std::chrono::seconds(5)).empty());
     central_line.hang_up();
     const Outcome out = outcome(id);
-    EXPECT_EQ(out.result, 0x20000) << central_display();
+    EXPECT_EQ(out.result, QV_FLAG_LINE_LOST) << central_display();
     EXPECT_EQ(out.message, "Error: The line was lost while the request waited for its response.");
     EXPECT_NE(central_display().find("Line lost on " + central_line.terminal_name() + " ("), std::string::npos)
         << central_display();

@@ -21,11 +21,11 @@ TEST_F(Injected_Errors, EachSpoiledAnswerIsFlaggedWithItsText) {
     start_field();
     const Injected cases[] = {
         {"extra-byte", 0x400, "Error: Invalid Byte Sequence exception in message received, aborting request."},
-        {"bad-crc", 0x8000, "Error: Bad CRC in message received, attempting to continue."},
+        {"bad-crc", QV_FLAG_INVALID_CRC, "Error: Bad CRC in message received, attempting to continue."},
         {"bad-control", 0x4000, "Error: Invalid control field in message received."},
-        {"bad-address", 0x2000, "Error: Invalid address in message received."},
+        {"bad-address", QV_FLAG_INVALID_ADDRESS, "Error: Invalid address in message received."},
         // A frame whose FCS fails is read no further, so its address is never looked at.
-        {"bad-crc,bad-address", 0x8000, "Error: Bad CRC in message received, attempting to continue."},
+        {"bad-crc,bad-address", QV_FLAG_INVALID_CRC, "Error: Bad CRC in message received, attempting to continue."},
     };
     for (const Injected& spoiled : cases) {
         SCOPED_TRACE(spoiled.inject);
@@ -69,7 +69,7 @@ TEST_F(Injected_Errors, AnUnansweredRequestTimesOutAndTheCountEndsTheInjection) 
     carry_request();
     EXPECT_TRUE(take_answer(std::chrono::milliseconds(1500)).empty());
     const Outcome out = outcome(id);
-    EXPECT_EQ(out.result, 0x10);
+    EXPECT_EQ(out.result, QV_FLAG_NO_RESPONSE);
     EXPECT_EQ(out.message, "Error: The last message response timed out.");
     EXPECT_NE(field->output().find("Test error settings indicate to NOT RESPOND to this message"), std::string::npos);
     // One message was to go unanswered: the next is answered.

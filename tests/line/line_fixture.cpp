@@ -106,32 +106,11 @@ void Line_Test::inject(const std::string& list, int count) {
 }
 
 int32_t Line_Test::send(const Request_Plan& plan) {
-    std::string protocol = plan.stmp ? "STMP" : "SNMP";
-    std::string class_name = "Class B";
-    std::string community = "Orchid";
-    std::vector<std::string> names;
-    std::vector<std::string> values;
-    for (const Binding& binding : plan.bindings) {
-        names.push_back(binding.name);
-        values.push_back(binding.value);
-    }
-    Message_Request request{};
-    request.protocol = protocol.data();
-    request.class_name = class_name.data();
-    request.community = community.data();
-    request.address = plan.drop;
-    request.get = plan.kind == Kind::get;
-    request.get_next = plan.kind == Kind::get_next;
-    request.set = plan.kind == Kind::set;
-    request.dynamic_object = plan.dyn_obj != 0;
-    request.dyn_obj_number = plan.dyn_obj;
-    request.object_count = static_cast<int32_t>(plan.bindings.size());
-    for (size_t i = 0; i < plan.bindings.size(); ++i) {
-        request.object_names[i] = names[i].data();
-        request.values[i] = values[i].data();
-        request.value_types[i] = plan.bindings[i].type;
-    }
-    return SendData(&request, collect_display, nullptr, 1);
+    quorvan::Request request;
+    request.protocol(plan.stmp ? QV_PROTOCOL_STMP : QV_PROTOCOL_SNMP).community("Orchid").address(plan.drop).kind(plan.kind);
+    request.dynamic_object(plan.dyn_obj != 0).dyn_obj_number(plan.dyn_obj);
+    for (const Binding& binding : plan.bindings) request.add(binding.name, binding.value, binding.type);
+    return SendData(request.c_record(), collect_display, nullptr, 1);
 }
 
 Frame Line_Test::carry_request() {
@@ -168,10 +147,10 @@ int32_t Line_Test::round_trip_kept(const Request_Plan& plan) {
 Outcome Line_Test::outcome(int32_t id, bool clear) {
     Outcome out;
     Owned_Text message;
-    out.result = GetError(id, &message.text, &out.status, &out.index);
+    out.result = GetError(id, message.out(), &out.status, &out.index);
     out.message = message.str();
     Owned_Text value;
-    if (GetResponseValue(id, &value.text) == 0) out.value = value.str();
+    if (GetResponseValue(id, value.out()) == 0) out.value = value.str();
     if (clear) ClearErrorState(id);
     return out;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "quorvan.hpp"
 #include "tests/support/child_process.h"
 #include "tests/support/owned_text.h"
 #include "tests/support/pty_pair.h"
@@ -27,7 +28,7 @@ struct Binding {
     uint8_t type = 0;
 };
 
-enum class Kind { get, get_next, set };
+using Kind = quorvan::Request_Kind;
 
 struct Request_Plan {
     Kind kind = Kind::get;

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "quorvan.h"
+#include "quorvan.hpp"
 #include "tests/line/line_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/owned_text.h"
@@ -45,9 +45,9 @@ constexpr bool kMemoryIsMeasurable = true;
 constexpr long kGrowthAllowedKb = 4096;
 constexpr size_t kDisplayPerRequest = 8192;  // display octets a request may cost, on average
 constexpr int kTimeOutSeconds = 1;
-constexpr int32_t kTimedOut = 0x10;
-constexpr int32_t kBadCrc = 0x8000;
-constexpr int32_t kLineLost = 0x20000;
+constexpr int32_t kTimedOut = QV_FLAG_NO_RESPONSE;
+constexpr int32_t kBadCrc = QV_FLAG_INVALID_CRC;
+constexpr int32_t kLineLost = QV_FLAG_LINE_LOST;
 constexpr milliseconds kPatience{3000};
 constexpr milliseconds kLongerThanAFrameGap{700};
 
@@ -153,33 +153,20 @@ bool Soak::start() {
 }
 
 int32_t Soak::send(bool set, int32_t value) {
-    std::string protocol = "SNMP";
-    std::string class_name = "Class B";
-    std::string community = "Orchid";
-    std::string name = "demoInteger.0";
-    std::string text = set ? std::to_string(value) : std::string();
-    Message_Request request{};
-    request.protocol = protocol.data();
-    request.class_name = class_name.data();
-    request.community = community.data();
-    request.address = 1;
-    request.get = set ? 0 : 1;
-    request.set = set ? 1 : 0;
-    request.object_count = 1;
-    request.object_names[0] = name.data();
-    request.values[0] = text.data();
-    request.value_types[0] = set ? QV_TYPE_INTEGER : 0;
+    quorvan::Request request;
+    request.community("Orchid").address(1).kind(set ? quorvan::Request_Kind::set : quorvan::Request_Kind::get);
+    request.add("demoInteger.0", set ? std::to_string(value) : std::string(), set ? QV_TYPE_INTEGER : 0);
     ++requests_;
-    return SendData(&request, collect, nullptr, 1);
+    return SendData(request.c_record(), collect, nullptr, 1);
 }
 
 Outcome Soak::outcome(int32_t id) {
     Outcome out;
     Owned_Text message;
-    out.result = GetError(id, &message.text, &out.status, &out.index);
+    out.result = GetError(id, message.out(), &out.status, &out.index);
     out.message = message.str();
     Owned_Text value;
-    if (GetResponseValue(id, &value.text) == 0) out.value = value.str();
+    if (GetResponseValue(id, value.out()) == 0) out.value = value.str();
     // Exactly one outcome: the record is there to be cleared once.
     if (out.result != -1 && ClearErrorState(id) != 0) out.result = -2;
     return out;

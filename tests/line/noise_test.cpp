@@ -42,7 +42,7 @@ TEST_F(Noise, ARequestTimesOutAtItsTimeOutWhateverArrives) {
         const Chatter noise(central_line, 0x55, std::chrono::milliseconds(50));
         out = outcome(id);
     }
-    EXPECT_EQ(out.result, 0x10) << central_display();
+    EXPECT_EQ(out.result, QV_FLAG_NO_RESPONSE) << central_display();
     EXPECT_EQ(out.message, "Error: The last message response timed out.");
 }
 

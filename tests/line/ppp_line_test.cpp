@@ -135,7 +135,7 @@ TEST_F(Ppp_Line_Test, a_bad_fcs_from_the_field_device_is_recorded_and_the_answer
     ASSERT_TRUE(phase_within(kNetwork, 10s)) << central_display();
     inject("bad-crc");
     const Outcome read = outcome(send({Kind::get, {{"demoInteger.0", "", 0}}}));
-    EXPECT_EQ(read.result, 0x8000) << read.message;
+    EXPECT_EQ(read.result, QV_FLAG_INVALID_CRC) << read.message;
     EXPECT_NE(read.message.find("Bad CRC"), std::string::npos) << read.message;
     EXPECT_NE(central_display().find("Bad CRC in message received."), std::string::npos);
     EXPECT_NE(central_display().find("Attempting to continue"), std::string::npos);

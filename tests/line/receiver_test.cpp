@@ -72,7 +72,7 @@ TEST_F(Receiver, AnAnswerNobodyWaitsForIsReportedAndNotStored) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_NE(central_display().find(stray), std::string::npos);
     Owned_Text value;
-    EXPECT_EQ(GetResponseValue(id, &value.text), -1);
+    EXPECT_EQ(GetResponseValue(id, value.out()), -1);
     EXPECT_EQ(round_trip(kGetNext).value, kNextName);
 }
 

@@ -76,13 +76,13 @@ TEST_F(Soak, EveryRequestGetsOneOutcomeAndMemoryStaysFlat) {
         const Outcome out = outcome(id);
         ASSERT_NE(out.result, -1) << "request " << n << " got no outcome";
         if (unanswered) {
-            EXPECT_EQ(out.result, 0x10) << "request " << n;
+            EXPECT_EQ(out.result, QV_FLAG_NO_RESPONSE) << "request " << n;
         } else if (injection == "none") {
             EXPECT_EQ(out.result, 0) << "request " << n << ": " << out.message;
         }
         // Nothing of this request remains once its outcome is cleared.
         Owned_Text left;
-        EXPECT_EQ(GetResponseValue(id, &left.text), -1) << "request " << n;
+        EXPECT_EQ(GetResponseValue(id, left.out()), -1) << "request " << n;
         ++outcomes[out.result];
         if (n % 100 == 0) {
             forget_central_display();
@@ -104,8 +104,8 @@ TEST_F(Soak, EveryRequestGetsOneOutcomeAndMemoryStaysFlat) {
     EXPECT_GT(outcomes[0], kRequests / 4);
     // Every unanswered request times out; so does one whose answer had its
     // request id changed on the way, as an answer matches its request by id.
-    EXPECT_GE(outcomes[0x10], kRequests / kUnansweredEvery);
-    EXPECT_LT(outcomes[0x10], kRequests / kUnansweredEvery + kRequests / 50);
+    EXPECT_GE(outcomes[QV_FLAG_NO_RESPONSE], kRequests / kUnansweredEvery);
+    EXPECT_LT(outcomes[QV_FLAG_NO_RESPONSE], kRequests / kUnansweredEvery + kRequests / 50);
     if (kMemoryIsMeasurable) {
         EXPECT_LT(field_after - field_before, kGrowthAllowedKb);
         EXPECT_LT(central_after - central_before, kGrowthAllowedKb);

@@ -23,8 +23,8 @@ TEST_F(Stall, RequestsTheDeviceStalledOnTimeOutAndItsLateAnswersAreChargedToNobo
     carry_request();
     const int32_t second = send(kGet);
     carry_request();
-    EXPECT_EQ(outcome(first).result, 0x10);
-    EXPECT_EQ(outcome(second).result, 0x10);
+    EXPECT_EQ(outcome(first).result, QV_FLAG_NO_RESPONSE);
+    EXPECT_EQ(outcome(second).result, QV_FLAG_NO_RESPONSE);
     field->send_signal(SIGCONT);
     for (int late = 0; late < 2; ++late) EXPECT_FALSE(carry_answer().empty());
     const std::string stray = "No request to compare the response to!\n";
@@ -37,7 +37,7 @@ TEST_F(Stall, RequestsTheDeviceStalledOnTimeOutAndItsLateAnswersAreChargedToNobo
     for (int wait = 0; wait < 100 && strays() < 2; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(strays(), 2) << central_display();
     Owned_Text value;
-    EXPECT_EQ(GetResponseValue(second, &value.text), -1);
+    EXPECT_EQ(GetResponseValue(second, value.out()), -1);
     // The device carried the stalled Set out: the next Get reads its value.
     const Outcome after = round_trip(kGet);
     EXPECT_EQ(after.result, 0) << after.message;

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "quorvan.h"
+#include "quorvan.hpp"
 #include "tests/line/line_fixture.h"
 
 namespace {
@@ -50,26 +50,19 @@ protected:
 
     // DynObjSync of number n, its five Sets carried to the device and answered.
     int32_t define(int32_t n, const std::vector<std::string>& objects, std::string owner = "tester") {
-        std::string protocol = "SNMP", class_name = "Class B", community = "Orchid";
-        std::vector<std::string> names = objects;
-        Message_Request request{};
-        request.protocol = protocol.data();
-        request.class_name = class_name.data();
-        request.community = community.data();
-        request.address = 1;
-        request.dyn_obj_number = n;
-        request.object_count = static_cast<int32_t>(names.size());
-        for (size_t k = 0; k < names.size(); ++k) request.object_names[k] = names[k].data();
-        request.values[0] = owner.data();
+        quorvan::Request request;
+        request.community("Orchid").address(1).dyn_obj_number(n);
+        for (const std::string& name : objects) request.add(name);
+        request.set_value(0, owner);
         int32_t result = -2;
-        std::thread sync([&] { result = DynObjSync(&request, nullptr, nullptr); });
+        std::thread sync([&] { result = DynObjSync(request.c_record(), nullptr, nullptr); });
         for (int i = 0; i < 5; ++i) {
             carry_request();
             carry_answer();
         }
         sync.join();
-        EXPECT_EQ(outcome(request.request_id).result, 0);
-        EXPECT_EQ(request.object_count, static_cast<int32_t>(objects.size()));
+        EXPECT_EQ(outcome(request.request_id()).result, 0);
+        EXPECT_EQ(request.object_count(), objects.size());
         return result;
     }
 };
@@ -82,11 +75,9 @@ TEST_F(Dyn_Stmp, ADefinitionWrittenWithDynObjSyncIsReadAndWrittenWithStmp) {
         const std::string row = ".2." + std::to_string(k);
         EXPECT_EQ(round_trip({Kind::get, {object("dynObjStatus" + row)}}).value, "1");
         EXPECT_EQ(round_trip({Kind::get, {object("dynObjOwner" + row)}}).value, "tester");
-        Node_Info info{};
-        ASSERT_NE(GetNodeInfo(kDefinition[k - 1].c_str(), &info), -1);
-        EXPECT_EQ(round_trip({Kind::get, {object("dynObjVariable" + row)}}).value, info.oid);
-        for (char* text : {info.syntax, info.access, info.status, info.further, info.oid, info.value, info.name})
-            std::free(text);
+        const auto node = quorvan::node_info(kDefinition[k - 1].c_str());
+        ASSERT_TRUE(node);
+        EXPECT_EQ(round_trip({Kind::get, {object("dynObjVariable" + row)}}).value, node->oid);
     }
     EXPECT_EQ(listing(2).names, "demoInteger.0\ndemoName.0\ndemoSignalState.3");
 
@@ -109,39 +100,27 @@ TEST_F(Dyn_Stmp, ADefinitionWrittenWithDynObjSyncIsReadAndWrittenWithStmp) {
 }
 
 TEST_F(Dyn_Stmp, DynObjSyncRefusesWithoutSendingAndStopsAtAnUnknownName) {
-    std::string protocol = "SNMP", class_name = "Class B", community = "Orchid", empty, name = "demoInteger.0";
     struct Refusal {
         const char* title;
-        std::string* community;
+        const char* community;
         int32_t address;
         int32_t number;
-    } refusals[] = {{"empty community", &empty, 1, 1}, {"address 0", &community, 0, 1},
-                    {"number 0", &community, 1, 0},     {"number 14", &community, 1, 14}};
+    } refusals[] = {{"empty community", "", 1, 1}, {"address 0", "Orchid", 0, 1},
+                    {"number 0", "Orchid", 1, 0},  {"number 14", "Orchid", 1, 14}};
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.title);
-        Message_Request request{};
-        request.protocol = protocol.data();
-        request.class_name = class_name.data();
-        request.community = refusal.community->data();
-        request.address = refusal.address;
-        request.dyn_obj_number = refusal.number;
-        request.object_count = 1;
-        request.object_names[0] = name.data();
-        EXPECT_EQ(DynObjSync(&request, nullptr, nullptr), -1);
+        quorvan::Request request;
+        request.community(refusal.community).address(refusal.address).dyn_obj_number(refusal.number);
+        request.add("demoInteger.0");
+        EXPECT_EQ(DynObjSync(request.c_record(), nullptr, nullptr), -1);
         EXPECT_TRUE(read_frame(central_line, std::chrono::milliseconds(200)).empty());
     }
     // An unknown name: the first two Sets went out, nothing after them.
-    std::string unknown = "noSuchObject.0";
-    Message_Request request{};
-    request.protocol = protocol.data();
-    request.class_name = class_name.data();
-    request.community = community.data();
-    request.address = 1;
-    request.dyn_obj_number = 3;
-    request.object_count = 2;
-    request.object_names[0] = name.data();
-    request.object_names[1] = unknown.data();
-    EXPECT_EQ(DynObjSync(&request, nullptr, nullptr), -1);
+    quorvan::Request request;
+    request.community("Orchid").address(1).dyn_obj_number(3);
+    request.add("demoInteger.0");
+    request.add("noSuchObject.0");
+    EXPECT_EQ(DynObjSync(request.c_record(), nullptr, nullptr), -1);
     EXPECT_FALSE(read_frame(central_line, std::chrono::milliseconds(500)).empty());
     EXPECT_FALSE(read_frame(central_line, std::chrono::milliseconds(500)).empty());
     EXPECT_TRUE(read_frame(central_line, std::chrono::milliseconds(300)).empty());
@@ -186,7 +165,7 @@ TEST_F(Dyn_Stmp, IdentifierValueRequestsAndErrorResponses) {
 TEST_F(Dyn_Stmp, InjectedFaultsSpoilStmpAnswersToo) {
     inject("bad-crc");
     const Outcome out = round_trip({Kind::get, {object("demoInteger.0")}, true});
-    EXPECT_NE(out.result & 0x8000, 0) << out.message;
+    EXPECT_NE(out.result & QV_FLAG_INVALID_CRC, 0) << out.message;
 }
 
 namespace {

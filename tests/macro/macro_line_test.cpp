@@ -108,7 +108,7 @@ TEST_F(Macro_Line, AScriptSendsChecksTheFlagsAndWritesItsResults) {
     ASSERT_EQ(Macro("line.mac", show, change_injection, nullptr), 0);
     const int32_t handle = GetMacroHandle();
     Owned_Text verdicts;
-    EXPECT_EQ(WaitForMacro(handle, &verdicts.text), 0);
+    EXPECT_EQ(WaitForMacro(handle, verdicts.out()), 0);
     EXPECT_EQ(verdicts.str(), "1 answered again\n");
     EXPECT_EQ(central_dir.read("results.txt"),
               "get 0 0\n"

@@ -17,14 +17,6 @@ std::vector<std::string> finding_lines(const std::string& errors) {
 }
 
 std::string module_text(const std::string& definitions, const std::string& imports) {
-    return "P DEFINITIONS ::= BEGIN\n"
-           "SMI OBJECT-TYPE\n"
-           "SMI Counter\n"
-           "SMI TRAP-TYPE\n"
-           "SMI IpAddress\n"
-           "iso OBJECT IDENTIFIER ::= { 1 }\n"
-           "enterprises OBJECT IDENTIFIER ::= { iso 4 }\n"
-           "END\n"
-           "M DEFINITIONS ::= BEGIN\n" +
+    return std::string(kPreludeModule) + "M DEFINITIONS ::= BEGIN\n" +
            imports + "d OBJECT IDENTIFIER ::= { enterprises 1 }\n" + definitions + "END\n";
 }

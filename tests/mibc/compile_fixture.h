@@ -28,6 +28,18 @@ public:
 // texts stay as written (they may span several lines or none).
 std::vector<std::string> finding_lines(const std::string& errors);
 
+// The module P every test module imports from: the SMI names and the
+// enterprises node.
+inline constexpr const char* kPreludeModule =
+    "P DEFINITIONS ::= BEGIN\n"
+    "SMI OBJECT-TYPE\n"
+    "SMI Counter\n"
+    "SMI TRAP-TYPE\n"
+    "SMI IpAddress\n"
+    "iso OBJECT IDENTIFIER ::= { 1 }\n"
+    "enterprises OBJECT IDENTIFIER ::= { iso 4 }\n"
+    "END\n";
+
 // A small module set: the SMI module "P" with the top of a tree, and module
 // "M" that imports from it, holds an OID item "d" and the given definitions.
 std::string module_text(const std::string& definitions,

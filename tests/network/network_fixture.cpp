@@ -98,40 +98,20 @@ void Network_Test::inject(const std::string& list) {
 }
 
 int32_t Network_Test::send(const Request_Plan& plan) {
-    std::string protocol = plan.stmp ? "STMP" : "SNMP";
-    std::string class_name = "Class B";
-    std::string community = plan.community;
-    std::vector<std::string> names;
-    std::vector<std::string> values;
-    for (const Binding& binding : plan.bindings) {
-        names.push_back(binding.name);
-        values.push_back(binding.value);
-    }
-    Message_Request request{};
-    request.protocol = protocol.data();
-    request.class_name = class_name.data();
-    request.community = community.data();
-    request.address = 1;
-    request.get = plan.kind == Kind::get;
-    request.get_next = plan.kind == Kind::get_next;
-    request.set = plan.kind == Kind::set;
-    request.object_count = static_cast<int32_t>(plan.bindings.size());
-    for (size_t i = 0; i < plan.bindings.size(); ++i) {
-        request.object_names[i] = names[i].data();
-        request.values[i] = values[i].data();
-        request.value_types[i] = plan.bindings[i].type;
-    }
-    return SendData(&request, collect_display, nullptr, 1);
+    quorvan::Request request;
+    request.protocol(plan.stmp ? QV_PROTOCOL_STMP : QV_PROTOCOL_SNMP).community(plan.community).address(1).kind(plan.kind);
+    for (const Binding& binding : plan.bindings) request.add(binding.name, binding.value, binding.type);
+    return SendData(request.c_record(), collect_display, nullptr, 1);
 }
 
 Outcome Network_Test::outcome(int32_t id) {
     Outcome out;
     if (id < 0) return out;
     Owned_Text message;
-    out.result = GetError(id, &message.text, &out.status, &out.index);
-    out.message = message.text != nullptr ? message.text : "";
+    out.result = GetError(id, message.out(), &out.status, &out.index);
+    out.message = message.get() != nullptr ? message.get() : "";
     Owned_Text value;
-    if (GetResponseValue(id, &value.text) == 0) out.value = value.str();
+    if (GetResponseValue(id, value.out()) == 0) out.value = value.str();
     ClearErrorState(id);
     return out;
 }

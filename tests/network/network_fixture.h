@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "quorvan.hpp"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,7 +23,7 @@ struct Binding {
     uint8_t type = 0;
 };
 
-enum class Kind { get, get_next, set };
+using Kind = quorvan::Request_Kind;
 
 struct Request_Plan {
     Kind kind = Kind::get;

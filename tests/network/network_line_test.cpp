@@ -115,7 +115,7 @@ TEST_F(Network_Test, AnUnansweredDatagramTimesOut) {
     ::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
     ASSERT_TRUE(use_port("udp:127.0.0.1:" + std::to_string(ntohs(address.sin_port))));
     const Outcome out = round_trip(kGetName);
-    EXPECT_EQ(out.result, 0x10);
+    EXPECT_EQ(out.result, QV_FLAG_NO_RESPONSE);
     EXPECT_EQ(out.message, "Error: The last message response timed out.");
     ::close(silent);
 }
@@ -158,7 +158,7 @@ TEST_F(Network_Test, InjectedFaultsActOnTheDatagram) {
     EXPECT_GT(spoiled.result, 0) << spoiled.message;
 
     inject("no-response");
-    EXPECT_EQ(round_trip(kGetName).result, 0x10);
+    EXPECT_EQ(round_trip(kGetName).result, QV_FLAG_NO_RESPONSE);
 
     inject("none");
     EXPECT_EQ(round_trip(kGetName).result, 0);

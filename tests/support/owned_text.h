@@ -1,11 +1,12 @@
-// A text the engine handed over (allocated with malloc), freed with the holder.
+// A text the engine handed over, freed with the holder; a test shows a
+// missing one as "(none)".
 #pragma once
 
-#include <cstdlib>
 #include <string>
 
-struct Owned_Text {
-    char* text = nullptr;
-    ~Owned_Text() { std::free(text); }
-    std::string str() const { return text != nullptr ? text : "(none)"; }
+#include "quorvan.hpp"
+
+struct Owned_Text : quorvan::Engine_Text {
+    using quorvan::Engine_Text::Engine_Text;
+    std::string str() const { return get() != nullptr ? get() : "(none)"; }
 };

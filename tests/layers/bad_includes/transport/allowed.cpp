@@ -1,0 +1,4 @@
+// What the transport may include.
+#include "codec/stmf.h"
+#include "quorvan.h"
+#include "transport/line_port.h"
