@@ -84,13 +84,11 @@ def _declare(lib: ctypes.CDLL) -> None:
         "Macro": (i32, [text, DisplayCallback, UserInputCallback, ctypes.c_void_p]),
         "GetMacroHandle": (i32, []),
         "WaitForMacro": (i32, [i32, out_text]),
+        "GetLastRefusal": (ctypes.c_void_p, []),
     }
     for name, (result, arguments) in signatures.items():
         function = getattr(lib, name)
         function.restype, function.argtypes = result, arguments
-    # Newer engines tell why a call was refused.
-    if hasattr(lib, "GetLastRefusal"):
-        lib.GetLastRefusal.restype, lib.GetLastRefusal.argtypes = ctypes.c_void_p, []
 
 
 _lib: Optional[ctypes.CDLL] = None
@@ -131,5 +129,4 @@ def malloc_text(value: str) -> int:
 def refusal_reason(fallback: str) -> str:
     """Why the engine refused this thread's last call, when it says."""
     lib = library()
-    reason = take_text(lib.GetLastRefusal()) if hasattr(lib, "GetLastRefusal") else ""
-    return reason or fallback
+    return take_text(lib.GetLastRefusal()) or fallback

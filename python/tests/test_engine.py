@@ -24,8 +24,8 @@ def test_engine_without_a_line_reads_the_tree(central: Path) -> None:
 
 
 @pytest.mark.parametrize("call, reason", [
-    (lambda engine: engine.node("noSuchThing"), "no node is named or numbered noSuchThing"),
-    (lambda engine: engine.set_value("demoTemperature.0", 99), "bad value"),
+    (lambda engine: engine.node("noSuchThing"), "no node has that name or OID"),
+    (lambda engine: engine.set_value("demoTemperature.0", 99), "does not fit the object's syntax"),
 ])
 def test_refusals_are_exceptions_with_their_reason(central: Path, call, reason: str) -> None:
     with Engine(central) as engine:
