@@ -181,8 +181,11 @@ TEST(MibCompiler, NoModuleAtAll) {
               "\n*** main.mib parsed with 1 error and 0 warnings\n");
     EXPECT_EQ(fixture.compile("A DEFINITIONS ::= BEGIN\nx OBJECT IDENTIFIER ::= { 1 }\nEND\n\x1a{{{").result,
               mibc::Compile_Result::success);
+    // A comment ends at the end of the file too; the module does not.
     EXPECT_EQ(fixture.compile("A DEFINITIONS ::= BEGIN\nT ::= OCTET STRING -- end").errors,
-              "E: (2,19) EOF inside a comment\r\nE: (2,19) syntax error\r\nUnsuccessful parsing\n");
+              "E: (2,25) unexpected end of file in main.mib\r\nUnsuccessful parsing\n");
+    EXPECT_EQ(fixture.compile("A DEFINITIONS ::= BEGIN\nx OBJECT IDENTIFIER ::= { 1 }\nEND -- no line feed").result,
+              mibc::Compile_Result::success);
 }
 
 }  // namespace

@@ -115,13 +115,8 @@ TEST(Rfc1213, CompilesWithThePreludeAndLoads) {
         {"RFC1213-MIB", read_source_file("tests/fixtures/mibs/RFC1213-MIB")},
     });
     ASSERT_EQ(compiled.result, mibc::Compile_Result::success) << compiled.errors;
-    // RFC 1213 restates the ranges of four columns in their sequences.
-    EXPECT_EQ(compiled.errors,
-              "W: f(RFC1213-MIB), (920,8) Item \"ipAdEntReasmMaxSize\" in sequence \"IpAddrEntry\" has gratuitous range specified\r\n"
-              "W: f(RFC1213-MIB), (1801,8) Item \"tcpConnLocalPort\" in sequence \"TcpConnEntry\" has gratuitous range specified\r\n"
-              "W: f(RFC1213-MIB), (1805,8) Item \"tcpConnRemPort\" in sequence \"TcpConnEntry\" has gratuitous range specified\r\n"
-              "W: f(RFC1213-MIB), (1976,8) Item \"udpLocalPort\" in sequence \"UdpEntry\" has gratuitous range specified\r\n"
-              "Mibi parsed successfully\n");
+    // RFC 1213 restates the ranges of four columns in their sequences: remarked on only with option W.
+    EXPECT_EQ(compiled.errors, "Mibi parsed successfully\n");
 
     // The road CompileMIB takes: two substitution passes, then the loader.
     Working_Directory here(fixture.dir.path());
