@@ -146,7 +146,16 @@ void Compile_Context::end_module() {
 // Type names become conventions, rows or errors; bounds are checked against the type.
 void Compile_Context::resolve_syntax(int module, Syntax& syntax, bool for_object) {
     if (syntax.kind == Syntax_Kind::type_name) {
-        const int found = lookup(module, syntax.name, true);
+        int found = lookup(module, syntax.name, true);
+        if (found == kNone && model.modules[static_cast<size_t>(module)].smiv2) {
+            // Some published modules use SNMPv2-TC's conventions without importing them.
+            const auto tc = model.module_names.find("SNMPv2-TC");
+            if (tc != model.module_names.end()) found = model.modules[static_cast<size_t>(tc->second)].names.find(syntax.name);
+            if (found != kNone) {
+                warning_at(syntax.at, format(msg::kTcNotImported, text(syntax.name).c_str()));
+                model.items[static_cast<size_t>(found)].used = true;
+            }
+        }
         const Item* item = found == kNone ? nullptr : &model.items[static_cast<size_t>(found)];
         if (item == nullptr) {
             error_at(syntax.at, format(msg::kSyntaxUnknown, text(syntax.name).c_str()));
