@@ -27,7 +27,15 @@ TEST(SyntaxEnum, CodesFollowTheStartOrTheWholeOfTheSyntaxText) {
         {"Gauge", 0x42},
         {"TimeTicks", 0x43},
         {"Opaque", 0x44},
-        {"Counter64", 0},
+        // SMIv2: Unsigned32 and Gauge32 are one application type (tag 2), Counter64 tag 6.
+        {"Integer32", 2},
+        {"Integer32 (-5..5)", 2},
+        {"Unsigned32", 0x42},
+        {"Unsigned32 (1..10)", 0x42},
+        {"Gauge32", 0x42},
+        {"Counter32", 0x41},
+        {"Counter64", 0x46},
+        {"BITS", 4},
         {"integer", 0},
         {"", 0},
     };
