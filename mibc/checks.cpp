@@ -7,6 +7,7 @@
 #include "mibc/base_modules.h"
 #include "mibc/compile_context.h"
 #include "mibc/messages.h"
+#include "mibc/mosy_writer.h"
 
 namespace mibc {
 
@@ -912,6 +913,32 @@ void Compile_Context::finish() {
         }
     }
     order_children();
+    check_depth();
+}
+
+// The output lists the tree down to kMaxOidDepth levels; a deeper node would
+// be left out of it, so it is an error, not a cut output.
+void Compile_Context::check_depth() {
+    std::vector<uint32_t> depth(model.items.size(), 0);
+    for (size_t index = 0; index < model.items.size(); ++index) {
+        const Item& item = model.items[index];
+        if (!item.registered || item.kind == Item_Kind::notification || item.kind == Item_Kind::conformance) continue;
+        // Parents come before their children in no particular order: walk up until a known depth.
+        std::vector<int> path;
+        int at = static_cast<int>(index);
+        while (at != kNone && depth[static_cast<size_t>(at)] == 0 && path.size() <= model.items.size()) {
+            path.push_back(at);
+            at = model.items[static_cast<size_t>(at)].parent;
+        }
+        uint32_t below = at == kNone ? 0 : depth[static_cast<size_t>(at)];
+        for (auto step = path.rbegin(); step != path.rend(); ++step) {
+            depth[static_cast<size_t>(*step)] = ++below;
+            if (below == kMaxOidDepth + 1) {
+                const Item& deep = model.items[static_cast<size_t>(*step)];
+                error_at(deep.at, format(msg::kTooDeep, text(deep.name).c_str(), static_cast<unsigned>(kMaxOidDepth)));
+            }
+        }
+    }
 }
 
 }  // namespace mibc

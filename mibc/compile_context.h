@@ -153,6 +153,7 @@ private:
     bool in_sequence(int sequence, std::string_view name) const;
     int sequence_of(const Item& object) const;
     void order_children();
+    void check_depth();
 
     size_t expected_names_ = 0;
     bool in_module_ = false;

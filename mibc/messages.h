@@ -304,6 +304,7 @@ inline constexpr const char* kAugmentsNotRow = "\"%s\" AUGMENTS \"%s\", which is
 inline constexpr const char* kNotificationObject = "Object \"%s\" in notification \"%s\" is not an object";
 inline constexpr const char* kGroupMember = "Item \"%s\" in group \"%s\" is not an object";
 inline constexpr const char* kGroupNotification = "Item \"%s\" in group \"%s\" is not a notification";
+inline constexpr const char* kTooDeep = "\"%s\" is registered deeper than %u levels: the output would leave it out";
 inline constexpr const char* kTcNotImported = "\"%s\" is not imported; taken from SNMPv2-TC";
 inline constexpr const char* kTcNarrowing = "size/range given for \"%s\" is not within its own";
 
