@@ -177,10 +177,11 @@ void Compile_Context::smi_item(std::string_view name, const Source_Position& at)
         error_at(at, format(msg::kNotSmiItem, text(name).c_str()));
         return;
     }
-    // The SMI modules restate the types they share (IpAddress in RFC1155-SMI and SNMPv2-SMI).
-    const bool base = is_base_module(model.modules[static_cast<size_t>(current_module())].name);
+    // The SMI modules restate the types they share (IpAddress in RFC1155-SMI and
+    // SNMPv2-SMI), and a module of a station's own may state them once more.
+    const auto base = [&](int module) { return is_base_module(model.modules[static_cast<size_t>(module)].name); };
     for (const Item& item : model.items) {
-        if (!base && item.kind == Item_Kind::smi && item.name == name) {
+        if (!base(current_module()) && !base(item.module) && item.kind == Item_Kind::smi && item.name == name) {
             error_at(at, format(msg::kSmiAlreadyDefined, text(name).c_str()));
             return;
         }

@@ -70,33 +70,46 @@ TEST(MibCorpus, AllTogetherLoadIntoOneTree) {
     }
 }
 
+void expect_as_smidump_sees_it(const Compiled& compiled, const std::string& module, const std::string& module_name) {
+    ASSERT_EQ(compiled.result, mibc::Compile_Result::success) << compiled.errors;
+    const auto ours = compiled_objects(compiled.output);
+    const auto theirs = smidump_objects(corpus() + ":" + source_file("tests/fixtures/mibs"), module, module_name);
+    ASSERT_FALSE(theirs.empty());
+    for (const auto& [name, smi] : theirs) {
+        if (smi.kind == "notification" || smi.kind == "group" || smi.kind == "compliance" ||
+            smi.kind == "capabilities")
+            continue;
+        const auto found = ours.find(name);
+        if (found == ours.end() && smi.kind == "node") {
+            // A second name of a node (DLSW-MIB's null for zeroDotZero) is one node, under its first name.
+            const bool same_oid = std::any_of(ours.begin(), ours.end(), [&](const auto& o) { return o.second.oid == smi.oid; });
+            EXPECT_TRUE(same_oid) << name;
+            continue;
+        }
+        ASSERT_NE(found, ours.end()) << name;
+        EXPECT_EQ(found->second.oid, smi.oid) << name;
+        if (smi.kind == "node") continue;
+        EXPECT_EQ(found->second.access, smi.access) << name;
+        expect_same_syntax(name, found->second.syntax, smi);
+    }
+}
+
 TEST(MibCorpus, EveryObjectAsSmidumpSeesIt) {
     for (const char* module : kModules) {
         SCOPED_TRACE(module);
         Compile_Fixture fixture;
-        const Compiled compiled = compile_by_name(fixture, {module});
-        ASSERT_EQ(compiled.result, mibc::Compile_Result::success) << compiled.errors;
-        const auto ours = compiled_objects(compiled.output);
-        const auto theirs = smidump_objects(corpus() + ":" + source_file("tests/fixtures/mibs"), module, module);
-        ASSERT_FALSE(theirs.empty());
-        for (const auto& [name, smi] : theirs) {
-            if (smi.kind == "notification" || smi.kind == "group" || smi.kind == "compliance" ||
-                smi.kind == "capabilities")
-                continue;
-            const auto found = ours.find(name);
-            if (found == ours.end() && smi.kind == "node") {
-                // A second name of a node (DLSW-MIB's null for zeroDotZero) is one node, under its first name.
-                const bool same_oid = std::any_of(ours.begin(), ours.end(), [&](const auto& o) { return o.second.oid == smi.oid; });
-                EXPECT_TRUE(same_oid) << name;
-                continue;
-            }
-            ASSERT_NE(found, ours.end()) << name;
-            EXPECT_EQ(found->second.oid, smi.oid) << name;
-            if (smi.kind == "node") continue;
-            EXPECT_EQ(found->second.access, smi.access) << name;
-            expect_same_syntax(name, found->second.syntax, smi);
-        }
+        expect_as_smidump_sees_it(compile_by_name(fixture, {module}), module, module);
     }
+}
+
+// The station's own SMIv2 sample, in the shape NTCIP 8004 gives device MIBs.
+TEST(MibCorpus, TheSmiv2SampleAsSmidumpSeesIt) {
+    const std::string sample = source_file("mibs/QUORVAN-NTCIP-SAMPLE-MIB.mib");
+    Compile_Fixture fixture;
+    fixture.compiler.set_search_path({corpus()});
+    const Compiled compiled = fixture.compile({{"Mibi", "#include \"" + sample + "\"\n"}});
+    EXPECT_EQ(compiled.errors, "Mibi parsed successfully\n");
+    expect_as_smidump_sees_it(compiled, sample, "QUORVAN-NTCIP-SAMPLE-MIB");
 }
 
 }  // namespace
