@@ -29,7 +29,8 @@ int SyntaxEnum(std::string_view text) {
     if (text == "Null") return syntax::kNull;
     if (text == "ObjectID") return syntax::kObjectId;
     if (text == "SEQUENCE") return syntax::kSequence;
-    if (text == "IpAddress") return syntax::kIpAddress;
+    // RFC 1155's NetworkAddress has the one choice of an internet address.
+    if (text == "IpAddress" || text == "NetworkAddress") return syntax::kIpAddress;
     if (text == "Counter") return syntax::kCounter;
     if (text == "Gauge") return syntax::kGauge;
     if (text == "TimeTicks") return syntax::kTimeTicks;

@@ -23,6 +23,7 @@ TEST(SyntaxEnum, CodesFollowTheStartOrTheWholeOfTheSyntaxText) {
         {"ObjectID", 6},
         {"SEQUENCE", 0x30},
         {"IpAddress", 0x40},
+        {"NetworkAddress", 0x40},
         {"Counter", 0x41},
         {"Gauge", 0x42},
         {"TimeTicks", 0x43},
