@@ -54,20 +54,7 @@ TEST(MibCorpus, AllTogetherLoadIntoOneTree) {
     Compile_Fixture fixture;
     const Compiled compiled = compile_by_name(fixture, {std::begin(kModules), std::end(kModules)});
     ASSERT_EQ(compiled.result, mibc::Compile_Result::success) << compiled.errors;
-    // The road CompileMIB takes: two substitution passes, then the loader.
-    Working_Directory here(fixture.dir.path());
-    const auto quiet = [](const std::string&) {};
-    ASSERT_EQ(substitution_pass("out", "Mibint.out", quiet), 0);
-    ASSERT_EQ(substitution_pass("Mibint.out", "Mibsub.out", quiet), 0);
-    ISO_Tree tree;
-    load_mosy_file(tree, "Mibsub.out");
-    const auto objects = compiled_objects(compiled.output);
-    EXPECT_EQ(tree.node_count(), objects.size());
-    for (const auto& [name, object] : objects) {
-        const ISO_Object* node = tree.find_by_name(name);
-        ASSERT_NE(node, nullptr) << name;
-        EXPECT_EQ(ISO_Tree::dotted_oid(node), object.oid) << name;
-    }
+    expect_tree_as_listed(fixture.dir.path(), compiled);
 }
 
 void expect_as_smidump_sees_it(const Compiled& compiled, const std::string& module, const std::string& module_name) {

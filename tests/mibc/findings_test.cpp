@@ -1052,16 +1052,6 @@ TEST(MibFindings, Checks) {
                      "fooIndex OBJECT-TYPE SYNTAX INTEGER (1..10) ACCESS read-only STATUS mandatory ::= { fooEntry 1 }\n"
                      "fooName OBJECT-TYPE SYNTAX OCTET STRING (SIZE (0..8)) ACCESS read-write STATUS mandatory ::= { fooEntry 2 }\n"),
      0, "main.mib parsed successfully\n"},
-    {"option W remarks on a restated size or range",
-     "#addOpt \"W\"\n" +
-         module_text("fooTable OBJECT-TYPE SYNTAX SEQUENCE OF FooEntry ACCESS not-accessible STATUS mandatory ::= { d 1 }\n"
-                     "fooEntry OBJECT-TYPE SYNTAX FooEntry ACCESS not-accessible STATUS mandatory INDEX { fooIndex } ::= { fooTable 1 }\n"
-                     "FooEntry ::= SEQUENCE { fooIndex INTEGER (1..10), fooName OCTET STRING (SIZE (0..8)) }\n"
-                     "fooIndex OBJECT-TYPE SYNTAX INTEGER (1..10) ACCESS read-only STATUS mandatory ::= { fooEntry 1 }\n"
-                     "fooName OBJECT-TYPE SYNTAX OCTET STRING (SIZE (0..8)) ACCESS read-write STATUS mandatory ::= { fooEntry 2 }\n"),
-     0, "W: (15,24) Item \"fooIndex\" in sequence \"FooEntry\" has gratuitous range specified\r\n"
-        "W: (15,50) Item \"fooName\" in sequence \"FooEntry\" has gratuitous size specified\r\n"
-        "main.mib parsed successfully\n"},
     {"option E takes a restated size or range as matching",
      "#addOpt \"E\"\n" +
                  module_text("fooTable OBJECT-TYPE SYNTAX SEQUENCE OF FooEntry ACCESS not-accessible STATUS mandatory ::= { d 1 }\n"

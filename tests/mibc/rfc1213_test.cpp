@@ -31,22 +31,10 @@ TEST(Rfc1213, CompilesWithThePreludeAndLoads) {
     // RFC 1213 restates the ranges of four columns in their sequences: remarked on only with option W.
     EXPECT_EQ(compiled.errors, "Mibi parsed successfully\n");
 
-    // The road CompileMIB takes: two substitution passes, then the loader.
-    Working_Directory here(fixture.dir.path());
-    const auto quiet = [](const std::string&) {};
-    ASSERT_EQ(substitution_pass("out", "Mibint.out", quiet), 0);
-    ASSERT_EQ(substitution_pass("Mibint.out", "Mibsub.out", quiet), 0);
-    ISO_Tree tree;
-    load_mosy_file(tree, "Mibsub.out");
-    const auto objects = compiled_objects(compiled.output);
-    EXPECT_EQ(tree.node_count(), objects.size());
-    for (const auto& [name, object] : objects) {
-        const ISO_Object* node = tree.find_by_name(name);
-        ASSERT_NE(node, nullptr) << name;
-        EXPECT_EQ(ISO_Tree::dotted_oid(node), object.oid) << name;
-    }
-    ASSERT_NE(tree.find_by_name("sysDescr"), nullptr);
-    EXPECT_EQ(object_type_of(tree.find_by_name("sysDescr"))->syntax, "DisplayString (SIZE (0..255))");
+    expect_tree_as_listed(fixture.dir.path(), compiled, [](const ISO_Tree& tree) {
+        ASSERT_NE(tree.find_by_name("sysDescr"), nullptr);
+        EXPECT_EQ(object_type_of(tree.find_by_name("sysDescr"))->syntax, "DisplayString (SIZE (0..255))");
+    });
 }
 
 TEST(Rfc1213, EveryObjectAsSmidumpSeesIt) {

@@ -6,6 +6,9 @@
 #include <sstream>
 
 #include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+#include "tree/mosy_loader.h"
+#include "tree/substitution_pass.h"
 
 std::vector<std::string> words_of(const std::string& line) {
     std::istringstream in(line);
@@ -67,6 +70,24 @@ std::map<std::string, Smi_Object> smidump_objects(const std::string& module_dir,
         }
     }
     return objects;
+}
+
+void expect_tree_as_listed(const std::string& dir, const Compiled& compiled,
+                           const std::function<void(const ISO_Tree&)>& more) {
+    Working_Directory here(dir);
+    const auto quiet = [](const std::string&) {};
+    ASSERT_EQ(substitution_pass("out", "Mibint.out", quiet), 0);
+    ASSERT_EQ(substitution_pass("Mibint.out", "Mibsub.out", quiet), 0);
+    ISO_Tree tree;
+    load_mosy_file(tree, "Mibsub.out");
+    const auto objects = compiled_objects(compiled.output);
+    EXPECT_EQ(tree.node_count(), objects.size());
+    for (const auto& [name, object] : objects) {
+        const ISO_Object* node = tree.find_by_name(name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_EQ(ISO_Tree::dotted_oid(node), object.oid) << name;
+    }
+    if (more) more(tree);
 }
 
 // The compiler's syntax text in smidump's words, with its size or range.
