@@ -687,7 +687,14 @@ void Compile_Context::check_default(Item& object) {
             if (kind != Value_Kind::bit_names && kind != Value_Kind::oid) finding = msg::kDefvalType;
             break;
         case Syntax_Kind::enumerated:
-            if (kind != Value_Kind::name) {
+            if (kind == Value_Kind::number && model.modules[static_cast<size_t>(object.module)].smiv2 &&
+                base.enumeration != kNone) {
+                // Published SMIv2 modules give an enumeration's default by number too.
+                const auto& items = model.enumerations[static_cast<size_t>(base.enumeration)];
+                if (std::none_of(items.begin(), items.end(),
+                                 [&](const Enum_Item& e) { return !e.negative && e.value == value.number; }))
+                    finding = msg::kDefvalInvalid;
+            } else if (kind != Value_Kind::name) {
                 finding = msg::kDefvalType;
             } else if (base.enumeration != kNone) {
                 const auto& items = model.enumerations[static_cast<size_t>(base.enumeration)];

@@ -80,14 +80,20 @@ const Case kCases[] = {
        "n NOTIFICATION-TYPE OBJECTS { b, nowhere } STATUS current DESCRIPTION \"n\" ::= { m 3 }\n"
        "g OBJECT-GROUP OBJECTS { b, n } STATUS current DESCRIPTION \"g\" ::= { m 4 }\n"
        "X MACRO ::= BEGIN TYPE NOTATION ::= \"X\" VALUE NOTATION ::= value(VALUE INTEGER) END\n"
+       // an enumeration's default by number: one of its values, or not
+       "c OBJECT-TYPE SYNTAX INTEGER { on(1), off(2) } MAX-ACCESS read-write STATUS current DESCRIPTION \"c\"\n"
+       "    DEFVAL { 2 } ::= { m 5 }\n"
+       "e OBJECT-TYPE SYNTAX INTEGER { on(1), off(2) } MAX-ACCESS read-write STATUS current DESCRIPTION \"e\"\n"
+       "    DEFVAL { 7 } ::= { m 6 }\n"
        "END\n"}},
      mibc::Compile_Result::errors_found,
      "E: (6,42) Unknown ACCESS type \"read-sometimes\"\r\n"
      "E: (10,0) MACRO definition \"X\" is not read: only the SMI modules define macros\r\n"
      "E: (6,0) \"a\" must have access of \"read-only\" or \"read-write\"\r\n"
+     "E: (14,13) \"e\" has invalid default value\r\n"
      "E: (8,0) Object \"nowhere\" in notification \"n\" is not an object\r\n"
      "E: (9,0) Item \"n\" in group \"g\" is not an object\r\n"
-     "\n*** main.mib parsed with 5 errors and 0 warnings\n"},
+     "\n*** main.mib parsed with 6 errors and 0 warnings\n"},
 };
 
 TEST(PublishedForms, CompileOrSayWhere) {
