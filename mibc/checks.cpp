@@ -322,7 +322,7 @@ void Compile_Context::merge_same_registrations(int module) {
                                        model.items[static_cast<size_t>(written_parent)].kind == Item_Kind::imported &&
                                        model.items[static_cast<size_t>(written_parent)].from_module == module_name(other.module);
         const bool allowed = item.implicit || other.implicit || is_base_module(module_name(other.module)) ||
-                             (parent != kNone && !parent_from_other);
+                             is_base_module(module_name(item.module)) || (parent != kNone && !parent_from_other);
         if (!allowed) continue;
         if (parent != kNone) lookup(module, item.parent_name, true);
         item.target = named;

@@ -94,17 +94,23 @@ namespace {
 
 // The modules the input defines and imports, with those of the files it
 // includes by name (as far as includes may nest).
+// Included files are offered: a module one of them defines is read at its
+// include, or before, when a module read earlier imports it.
 void gather(const std::string& file, const std::string& text, size_t depth, Module_Loader& loader,
             std::vector<std::string>& imports) {
     const Module_References references = scan_references(text);
-    loader.know(references);
+    if (depth == 0) loader.know(references);
     imports.insert(imports.end(), references.imports.begin(), references.imports.end());
     if (depth >= kIncludeDepth) return;
     for (const auto& include : references.includes) {
         std::string included;
         const auto beside = (std::filesystem::path(file).parent_path() / include).string();
-        if (read_mib_file(include, included) || read_mib_file(beside, included))
-            gather(include, Module_Loader::text_for(std::move(included)), depth + 1, loader, imports);
+        const std::string& found = read_mib_file(include, included) ? include : beside;
+        if (found == include || read_mib_file(beside, included)) {
+            included = Module_Loader::text_for(std::move(included));
+            loader.offer(found, included);
+            gather(found, included, depth + 1, loader, imports);
+        }
     }
 }
 

@@ -138,6 +138,16 @@ void Module_Loader::know(const Module_References& references) {
     for (const auto& module : references.defines) known_.insert(module);
 }
 
+void Module_Loader::offer(const std::string& file_name, const std::string& text) {
+    for (const auto& module : scan_references(text).defines) offered_.emplace(module, file_name);
+}
+
+bool Module_Loader::supplied_all(const Module_References& references) const {
+    return !references.defines.empty() &&
+           std::all_of(references.defines.begin(), references.defines.end(),
+                       [&](const std::string& module) { return supplied_.count(module) != 0; });
+}
+
 std::vector<Module_Source> Module_Loader::supply(const std::vector<std::string>& imports) {
     std::vector<Module_Source> order;
     std::set<std::string> visiting;
@@ -148,7 +158,12 @@ std::vector<Module_Source> Module_Loader::supply(const std::vector<std::string>&
 void Module_Loader::visit(const std::string& module, std::vector<Module_Source>& order, std::set<std::string>& visiting) {
     if (known(module) || !visiting.insert(module).second) return;
     Module_Source source;
-    if (const auto own = base_module_text(module)) {
+    if (const auto offered = offered_.find(module);
+        offered != offered_.end() && read_mib_file(offered->second, source.text)) {
+        // An included file that defines it, read before its place.
+        source.file_name = offered->second;
+        source.text = text_for(std::move(source.text));
+    } else if (const auto own = base_module_text(module)) {
         source = {module, std::string(*own)};
     } else if (const auto file = path_.find(module); file && read_mib_file(*file, source.text)) {
         source.file_name = *file;
@@ -160,6 +175,8 @@ void Module_Loader::visit(const std::string& module, std::vector<Module_Source>&
     for (const auto& imported : references.imports) visit(imported, order, visiting);
     know(references);
     known_.insert(module);
+    supplied_.insert(references.defines.begin(), references.defines.end());
+    supplied_.insert(module);
     order.push_back(std::move(source));
 }
 

@@ -5,6 +5,7 @@
 // that it was not given, each before the modules that import it.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -63,6 +64,13 @@ public:
     void know(const Module_References& references);
     bool known(std::string_view module) const { return known_.count(std::string(module)) != 0; }
 
+    // A file the input includes: the modules it defines are taken from it
+    // when something imports them before the include is reached.
+    void offer(const std::string& file_name, const std::string& text);
+    // True when every module of the text was brought in already: an include
+    // of it then has nothing left to read.
+    bool supplied_all(const Module_References& references) const;
+
     // The sources that supply these imports and what they import in turn.
     std::vector<Module_Source> supply(const std::vector<std::string>& imports);
 
@@ -74,6 +82,8 @@ private:
 
     Module_Path& path_;
     std::set<std::string> known_;
+    std::set<std::string> supplied_;
+    std::map<std::string, std::string> offered_;  // module -> an included file that defines it
 };
 
 // Reads a regular file (never a device or a pipe).

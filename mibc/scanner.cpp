@@ -103,7 +103,11 @@ bool Scanner::include(std::string_view file_name) {
         return false;
     }
     text = Module_Loader::text_for(std::move(text));
-    if (loader_ != nullptr) loader_->know(scan_references(text));
+    if (loader_ != nullptr) {
+        const Module_References references = scan_references(text);
+        if (loader_->supplied_all(references)) return true;  // read already, before a module that imports it
+        loader_->know(references);
+    }
     push(std::move(name), std::move(text), depth);
     return true;
 }

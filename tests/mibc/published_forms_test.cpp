@@ -55,6 +55,12 @@ const Case kCases[] = {
        "END\n"}},
      mibc::Compile_Result::success,
      "main.mib parsed successfully\n"},
+    {"a Mibi's includes in any order: a module is read before the module that imports it",
+     {{"Mibi", "#include \"B.mib\"\n#include \"A.mib\"\n"},
+      {"A.mib", "A DEFINITIONS ::= BEGIN\nIMPORTS enterprises FROM RFC1155-SMI;\na OBJECT IDENTIFIER ::= { enterprises 9 }\nEND\n"},
+      {"B.mib", "B DEFINITIONS ::= BEGIN\nIMPORTS a FROM A;\nb OBJECT IDENTIFIER ::= { a 1 }\nEND\n"}},
+     mibc::Compile_Result::success,
+     "Mibi parsed successfully\n"},
     {"a file cut short inside a module names itself",
      {{"Mibi", "#include \"CUT\"\n"},
       {"CUT", "CUT DEFINITIONS ::= BEGIN\nIMPORTS enterprises FROM SNMPv2-SMI;\nx OBJECT IDENTIFIER ::= { enterprises"}},
@@ -118,7 +124,7 @@ TEST(PublishedForms, AFailedCompileKeepsTheLastOutput) {
     Compile_Fixture fixture;
     const Compiled good = fixture.compile({kCases[1].files});
     ASSERT_EQ(good.result, mibc::Compile_Result::success);
-    const Compiled bad = fixture.compile({kCases[2].files});
+    const Compiled bad = fixture.compile({kCases[3].files});
     ASSERT_NE(bad.result, mibc::Compile_Result::success);
     EXPECT_EQ(bad.output, good.output);
 }
