@@ -16,9 +16,11 @@ cable=$build/cli/quorvan-null-modem
 
 rm -rf "$run"
 mkdir -p "$run/central" "$run/field"
-# Each station compiles the bundled MIB modules from source ("Mibi" includes them).
+# Each station compiles the bundled MIB modules from source ("Mibi" includes them),
+# and the SMIv2 sample device beside the SNMPv1 one.
 for station in central field; do
     cp "$source_dir/mibs/Mibi" "$source_dir/mibs/"*.mib "$source_dir/mibs/TreeCfg.ini" "$run/$station/"
+    echo '#include "QUORVAN-NTCIP-SAMPLE-MIB.mib"' >> "$run/$station/Mibi"
 done
 
 pids=()

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/compile_command.h"
 #include "cli/display_sink.h"
 #include "cli/dynobj_commands.h"
 #include "cli/line_commands.h"
@@ -45,17 +46,6 @@ int32_t load_tree() {
         }
     }
     return result;
-}
-
-// The compiler alone: prints the error file and the result.
-int command_compile(const Cli_Options& options) {
-    const std::string output = options.output.empty() ? kMibOutput : options.output;
-    const std::string errors = options.errors.empty() ? kMibErrors : options.errors;
-    const int32_t result = RunMIBCompiler(options.arguments.front().c_str(), output.c_str(), errors.c_str());
-    if (result != QV_COMPILE_OK) show_refusal();
-    std::fputs(file_text(errors).c_str(), stdout);
-    std::printf("result: %" PRId32 "\n", result);
-    return result == 0 ? kExitSuccess : kExitFailure;
 }
 
 int command_load() {
@@ -153,7 +143,7 @@ int main(int argc, char** argv) {
     if (options->command == "load")
         status = command_load();
     else if (options->command == "compile")
-        status = command_compile(*options);
+        status = run_compile(*options);
     else if (options->command == "tree")
         status = command_tree();
     else if (options->command == "info")

@@ -9,8 +9,11 @@ const char* const kUsage =
     "usage: quorvan-cli [--workdir DIR] COMMAND [OPTIONS] [ARGUMENTS]\n"
     "\n"
     "Commands:\n"
-    "  compile FILE [--output FILE] [--errors FILE]\n"
-    "                  compile MIB modules (FILE may include others) into an\n"
+    "  compile [--mib-dir DIR]... MODULE|FILE... [--output FILE] [--errors FILE]\n"
+    "                  compile MIB modules (a FILE may include others; a\n"
+    "                  MODULE is found by name) and every module they import,\n"
+    "                  found by name in the --mib-dir folders (default: the\n"
+    "                  folders of QUORVAN_MIB_PATH, separated by ':'), into an\n"
     "                  Extended Mosy file (default Mibi.out), print the\n"
     "                  findings (default file Errors.out) and the result\n"
     "  load            load the working directory's MIB and report the result:\n"
@@ -110,7 +113,7 @@ struct Command_Shape {
 };
 
 constexpr Command_Shape kCommands[] = {
-    {"load", 0, 0, false}, {"compile", 1, 1, false}, {"tree", 0, 0, false}, {"info", 1, 1, false}, {"field", 0, 0, true},
+    {"load", 0, 0, false}, {"compile", 1, 64, false}, {"tree", 0, 0, false}, {"info", 1, 1, false}, {"field", 0, 0, true},
     {"get", 0, 26, true},  {"getnext", 1, 26, true}, {"set", 0, 26, true},     {"macro", 1, 1, true}, {"ppp", 0, 0, true},
     {"dial", 1, 1, true},
     {"dynobj", 2, 28, false},
@@ -159,6 +162,8 @@ std::optional<Cli_Options> parse_options(int argc, char** argv, std::string& err
         bool ok = true;
         if (word == "--workdir") {
             ok = value_of(word, options.workdir);
+        } else if (word == "--mib-dir") {
+            ok = value_of(word, options.mib_dirs.emplace_back());
         } else if (word == "--output") {
             ok = value_of(word, options.output);
         } else if (word == "--errors") {
@@ -234,7 +239,7 @@ std::optional<Cli_Options> parse_options(int argc, char** argv, std::string& err
             error = shape.most_arguments == 0 ? options.command + " takes no arguments"
                     : shape.name == "info"    ? std::string("info needs exactly one NAME or OID")
                     : shape.name == "macro"   ? std::string("macro needs exactly one FILE")
-                    : shape.name == "compile" ? std::string("compile needs exactly one FILE")
+                    : shape.name == "compile" ? std::string("compile needs a MODULE or FILE")
                     : shape.name == "dial"    ? std::string("dial needs exactly one NUMBER")
                     : shape.name == "dynobj"  ? std::string("dynobj needs define N OBJECT... or show N")
                                               : options.command + " needs from 1 to 26 OBJECT[=VALUE]";

@@ -15,6 +15,7 @@ struct Cli_Options {
     // compile
     std::string output;  // empty: Mibi.out
     std::string errors;  // empty: Errors.out
+    std::vector<std::string> mib_dirs;  // where modules are found by name; none: QUORVAN_MIB_PATH
 
     // The line commands.
     std::string port;

@@ -81,6 +81,15 @@ std::string unsigned_value_text(std::span<const uint8_t> content) {
     return "Invalid Length";
 }
 
+// A Counter64: up to eight octets, nine only with a 00 in front.
+std::string counter64_value_text(std::span<const uint8_t> content) {
+    const size_t n = content.size();
+    if (n > 9 || (n == 9 && content[0] != 0x00)) return "Invalid Length";
+    uint64_t value = 0;
+    for (uint8_t octet : content) value = value << 8 | octet;
+    return std::to_string(value);
+}
+
 // Octets shown as characters; a NUL would end the text that carries them.
 std::string as_characters(std::span<const uint8_t> content) {
     std::string text(content.begin(), content.end());
@@ -167,13 +176,17 @@ std::string Activity_Log::describe_octets(uint8_t tag, size_t n, std::span<const
         case ber::kCounter:
         case ber::kGauge:
         case ber::kTimeTicks:
+        case ber::kCounter64:
             if (n > 0) {
-                text(tag == ber::kCounter ? "COUNTER of " : tag == ber::kGauge ? "GAUGE of " : "TIME TICKS of ");
+                text(tag == ber::kCounter     ? "COUNTER of "
+                     : tag == ber::kGauge     ? "GAUGE of "
+                     : tag == ber::kCounter64 ? "COUNTER64 of "
+                                              : "TIME TICKS of ");
                 units(n);
                 indent(k + 1);
             }
             text("Value = ");
-            text(unsigned_value_text(content));
+            text(tag == ber::kCounter64 ? counter64_value_text(content) : unsigned_value_text(content));
             break;
         case ber::kOpaque:
             if (n > 0) {

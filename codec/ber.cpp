@@ -95,6 +95,7 @@ bool is_known_tag(uint8_t tag) {
         case ber::kGauge:
         case ber::kTimeTicks:
         case ber::kOpaque:
+        case ber::kCounter64:
             return true;
         default:
             return false;

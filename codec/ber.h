@@ -19,6 +19,7 @@ inline constexpr uint8_t kCounter = 0x41;
 inline constexpr uint8_t kGauge = 0x42;
 inline constexpr uint8_t kTimeTicks = 0x43;
 inline constexpr uint8_t kOpaque = 0x44;
+inline constexpr uint8_t kCounter64 = 0x46;  // RFC 2578; SNMPv1 cannot carry it (RFC 3584, 4)
 
 // What Check tag says of the first byte.
 inline constexpr int kNoTag = -1;

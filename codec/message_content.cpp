@@ -134,6 +134,10 @@ void Message_Content::add_request_objects(Request_Record& request, ISO_Tree& tre
             if (raw_seen) continue;
             throw InvalidReferenceException(message_error::kInvalidObject);
         }
+        const Object_Type* type = object_type_of(instance);
+        if (carries_values(message_type_) && encoding_style_ == style::kSnmp && type != nullptr &&
+            type->syntax_code() == syntax::kCounter64)
+            throw InvalidReferenceException(std::string(message_error::kCounter64OverSnmpV1) + instance->name + "!");
         objects_.push_back(Object_Entry::reference(instance));
         if (list_kind_ == list_kind::kNone) list_kind_ = list_kind::kInstances;
         if (carries_values(message_type_))

@@ -66,6 +66,8 @@ inline constexpr const char* kOutsideMib1 = "Warning!  The value \"";
 inline constexpr const char* kOutsideMib2 = "\" is outside what the MIB allows for ";
 inline constexpr const char* kReadOnlyInMib = "Warning!  The MIB makes this object read-only: ";
 inline constexpr const char* kSentAsGiven = "; the value is sent as given.\n";
+// SNMPv1 has no Counter64 (RFC 3584, section 4): "<this><instance>!"
+inline constexpr const char* kCounter64OverSnmpV1 = "SNMPv1 cannot carry a Counter64 value: ";
 }  // namespace message_error
 
 // The data-link address field value of a station address and group flag:

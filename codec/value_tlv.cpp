@@ -42,6 +42,7 @@ const Bytes& sent_value(uint8_t tag, const Bytes& value) {
         case ber::kCounter:
         case ber::kGauge:
         case ber::kTimeTicks:
+        case ber::kCounter64:
             return kZero;
         case ber::kIpAddress:
             return kZeroAddress;

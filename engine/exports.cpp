@@ -203,6 +203,13 @@ QV_API int32_t RunMIBCompiler(const char* mib_file, const char* output_file, con
         [](int32_t result) { return result == QV_COMPILE_OK ? nullptr : compile_refusal(result); });
 }
 
+QV_API int32_t SetMibPath(const char* folders) {
+    return on_engine<int32_t>(-1, [&](Quorvan& q) {
+        q.SetMibPath(folders);
+        return 0;
+    });
+}
+
 QV_API char* GetCompileError(void) {
     return on_engine<char*>(nullptr, nullptr, [](Quorvan& q) -> char* {
         const auto text = q.compile_error();

@@ -76,6 +76,17 @@ int32_t Mib::run_compiler(const char* mib_file, const char* output_file, const c
                                                       or_default(error_file, kDefaultErrorFile)));
 }
 
+void Mib::set_search_path(const char* folders) {
+    std::vector<std::string> list;
+    for (std::string_view rest = folders == nullptr ? "" : folders; !rest.empty();) {
+        const size_t colon = rest.find(':');
+        if (colon != 0) list.emplace_back(rest.substr(0, colon));
+        if (colon == std::string_view::npos) break;
+        rest.remove_prefix(colon + 1);
+    }
+    mib_compiler_.set_search_path(std::move(list));
+}
+
 int32_t Mib::compile(const char* mib_file, char* output_name, const char* error_file, int32_t compile_flag) {
     {
         std::lock_guard hold(compile_error_mutex_);

@@ -54,6 +54,8 @@ public:
     // The compiler alone: MIB source to Extended Mosy and the error file.
     int32_t run_compiler(const char* mib_file, const char* output_file, const char* error_file);
     std::optional<std::string> compile_error() const;
+    // Where the compiler finds imported modules by name: folders separated by ':'.
+    void set_search_path(const char* folders);
     int32_t write_tree_files();
 
     // A message built from a request against the tree (the tree locked).

@@ -39,6 +39,7 @@ public:
     int32_t RunMIBCompiler(const char* mib_file, const char* output_file, const char* error_file) {
         return mib_.run_compiler(mib_file, output_file, error_file);
     }
+    void SetMibPath(const char* folders) { mib_.set_search_path(folders); }
     std::optional<std::string> compile_error() const { return mib_.compile_error(); }
     std::optional<std::string> port_error() const { return line_.port_error(); }
     int32_t WriteTreeFiles() { return mib_.write_tree_files(); }

@@ -12,6 +12,9 @@
 
 namespace {
 
+constexpr const char* kNoCounter64 = "A Counter64 cannot be carried by SNMPv1: no such name\n";
+
+
 Iso_Instance* as_instance(ISO_Object* node) {
     return node != nullptr && node->is(kind::kInstance) ? static_cast<Iso_Instance*>(node) : nullptr;
 }
@@ -38,6 +41,13 @@ std::optional<Oid_Numbers> start_of(const Received_Binding& binding) {
     }
     if (binding.node != nullptr) return ISO_Tree::oid_numbers(binding.node);
     return std::nullopt;
+}
+
+// SNMPv1 has no Counter64 (RFC 3584, section 4): a Get of one finds no such
+// name and a Get-next passes over it.
+bool snmpv1_cannot_carry(const ISO_Object& node) {
+    const Object_Type* type = object_type_of(&node);
+    return type != nullptr && type->syntax_code() == syntax::kCounter64;
 }
 
 }  // namespace
@@ -69,6 +79,10 @@ void Carry_Out::carry_out(Field_Answer& answer, Activity_Log& log, ISO_Tree& tre
                 return fail(answer, code_of(Snmp_Error_Status::noSuchName), i);
             }
             log.text(instance->name + "\n");
+            if (!answer.stmp && snmpv1_cannot_carry(*instance)) {
+                log.text(kNoCounter64);
+                return fail(answer, code_of(Snmp_Error_Status::noSuchName), i);
+            }
             answer.bindings[i].answered = instance;
             read_value(slot, *instance);
         } else {
@@ -78,6 +92,8 @@ void Carry_Out::carry_out(Field_Answer& answer, Activity_Log& log, ISO_Tree& tre
                      : start                 ? join_dotted(*start)
                                              : std::string("object unknown"));
             const ISO_Object* next = start ? tree.instance_after(*start) : nullptr;
+            while (next != nullptr && !answer.stmp && snmpv1_cannot_carry(*next))
+                next = tree.instance_after(ISO_Tree::oid_numbers(next));
             if (next == nullptr) {
                 log.text(": Could not find next object!\n");
                 return fail(answer, code_of(Snmp_Error_Status::noSuchName), i);

@@ -44,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A compiler of its own per input, so that an option one input sets (the
     // parser trace, say) does not slow down every later one.
     mibc::Mib_Compiler compiler;
+    // A failed compile leaves the last good output in place: start without one.
+    std::error_code ignored;
+    std::filesystem::remove(output, ignored);
     const auto result = compiler.compile(input, output, errors);
     switch (result) {
         case mibc::Compile_Result::success:

@@ -299,6 +299,15 @@ QV_API int32_t CompileMIB(const char *mib_file, char *output_name,
 QV_API int32_t RunMIBCompiler(const char *mib_file, const char *output_file,
                               const char *error_file);
 
+/* Sets where the MIB compiler finds the modules that a compiled module
+ * imports, by module name: folders separated by ':' (as QUORVAN_MIB_PATH,
+ * which is the path until this is called; NULL or "" leaves only the main
+ * file's own folder). In a folder, a module is the file named after it, with
+ * or without ".txt", ".mib" or ".my", or else a file whose DEFINITIONS line
+ * names it. A "Mibi" may #include a module by name too. Returns 0, or -1
+ * without an engine. */
+QV_API int32_t SetMibPath(const char *folders);
+
 /* The text of the tree error that ended the last CompileMIB, or NULL when
  * it ended without one. Newly allocated. */
 QV_API char *GetCompileError(void);

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <string>
 
+#include "mibc/base_modules.h"
 #include "mibc/compile_context.h"
 #include "mibc/messages.h"
+#include "mibc/mosy_writer.h"
 
 namespace mibc {
 
@@ -16,14 +18,17 @@ std::string text(std::string_view view) { return std::string(view); }
 bool is_table(const Item& item) { return item.kind == Item_Kind::object && item.syntax.kind == Syntax_Kind::sequence_of; }
 bool is_row(const Item& item) { return item.kind == Item_Kind::object && item.syntax.kind == Syntax_Kind::sequence; }
 bool is_leaf(const Item& item) { return item.kind == Item_Kind::object && !is_table(item) && !is_row(item); }
-bool has_oid(const Item& item) { return item.kind == Item_Kind::oid_item || item.kind == Item_Kind::object; }
+bool has_oid(const Item& item) {
+    return item.kind == Item_Kind::oid_item || item.kind == Item_Kind::object || item.kind == Item_Kind::notification ||
+           item.kind == Item_Kind::conformance;
+}
 bool ends_with(std::string_view name, std::string_view end) {
     return name.size() >= end.size() && name.substr(name.size() - end.size()) == end;
 }
 
 bool status_ok(Status status, bool optional_allowed) {
     return status == Status::mandatory || status == Status::deprecated || status == Status::obsolete ||
-           (status == Status::optional && optional_allowed);
+           status == Status::current || (status == Status::optional && optional_allowed);
 }
 
 // A size or range bound given as binary or hex digits, as a number.
@@ -66,10 +71,41 @@ int Compile_Context::lookup(int module, std::string_view name, bool mark_used) {
     if (found == kNone) return kNone;
     Item& item = model.items[static_cast<size_t>(found)];
     if (mark_used) item.used = true;
-    if (item.kind != Item_Kind::imported) return found;
-    if (item.target != kNone && mark_used) model.items[static_cast<size_t>(item.target)].used = true;
-    return item.target;
+    int target = found;
+    if (item.kind == Item_Kind::imported) {
+        target = item.target;
+        if (target != kNone && mark_used) model.items[static_cast<size_t>(target)].used = true;
+    }
+    // An item that another module registered first stands for that one.
+    if (target != kNone && model.items[static_cast<size_t>(target)].kind != Item_Kind::imported &&
+        model.items[static_cast<size_t>(target)].target != kNone)
+        target = model.items[static_cast<size_t>(target)].target;
+    return target;
 }
+
+namespace {
+
+// The SMIv2 types that modules import from SNMPv2-SMI by name.
+Syntax_Kind smi_type(std::string_view name) {
+    if (name == "Integer32") return Syntax_Kind::integer32;
+    if (name == "Unsigned32" || name == "UInteger32") return Syntax_Kind::unsigned32;
+    if (name == "Counter32") return Syntax_Kind::counter32;
+    if (name == "Gauge32") return Syntax_Kind::gauge32;
+    if (name == "Counter64") return Syntax_Kind::counter64;
+    if (name == "IpAddress") return Syntax_Kind::ip_address;
+    if (name == "TimeTicks") return Syntax_Kind::time_ticks;
+    if (name == "Opaque") return Syntax_Kind::opaque;
+    if (name == "Counter") return Syntax_Kind::counter;
+    if (name == "Gauge") return Syntax_Kind::gauge;
+    return Syntax_Kind::bad;
+}
+
+bool is_integer(Syntax_Kind kind) {
+    return kind == Syntax_Kind::integer || kind == Syntax_Kind::integer32 || kind == Syntax_Kind::unsigned32 ||
+           kind == Syntax_Kind::gauge32;
+}
+
+}  // namespace
 
 const Syntax& Compile_Context::base_syntax(const Syntax& syntax) const {
     const Syntax* at = &syntax;
@@ -98,6 +134,7 @@ void Compile_Context::end_module() {
     check_objects(module);
     check_sequences(module);
     check_traps(module);
+    check_smiv2_references(module);
     if (!options.has(kNoUnusedWarnings)) {
         for (const int index : module_items_) {
             const Item& item = model.items[static_cast<size_t>(index)];
@@ -110,7 +147,16 @@ void Compile_Context::end_module() {
 // Type names become conventions, rows or errors; bounds are checked against the type.
 void Compile_Context::resolve_syntax(int module, Syntax& syntax, bool for_object) {
     if (syntax.kind == Syntax_Kind::type_name) {
-        const int found = lookup(module, syntax.name, true);
+        int found = lookup(module, syntax.name, true);
+        if (found == kNone && model.modules[static_cast<size_t>(module)].smiv2) {
+            // Some published modules use SNMPv2-TC's conventions without importing them.
+            const auto tc = model.module_names.find("SNMPv2-TC");
+            if (tc != model.module_names.end()) found = model.modules[static_cast<size_t>(tc->second)].names.find(syntax.name);
+            if (found != kNone) {
+                warning_at(syntax.at, format(msg::kTcNotImported, text(syntax.name).c_str()));
+                model.items[static_cast<size_t>(found)].used = true;
+            }
+        }
         const Item* item = found == kNone ? nullptr : &model.items[static_cast<size_t>(found)];
         if (item == nullptr) {
             error_at(syntax.at, format(msg::kSyntaxUnknown, text(syntax.name).c_str()));
@@ -118,6 +164,8 @@ void Compile_Context::resolve_syntax(int module, Syntax& syntax, bool for_object
         } else if (item->kind == Item_Kind::convention) {
             syntax.kind = Syntax_Kind::convention;
             syntax.convention = found;
+        } else if (item->kind == Item_Kind::smi && smi_type(item->name) != Syntax_Kind::bad) {
+            syntax.kind = smi_type(item->name);
         } else if (item->kind == Item_Kind::sequence && for_object) {
             syntax.kind = Syntax_Kind::sequence;
         } else if (item->kind == Item_Kind::object || item->kind == Item_Kind::oid_item) {
@@ -153,9 +201,18 @@ void Compile_Context::check_bounds(Syntax& syntax) {
     if (kind == Syntax_Kind::convention) {
         const Syntax& base = base_syntax(syntax);
         const Item& convention = model.items[static_cast<size_t>(syntax.convention)];
-        if (convention.syntax.bound != Bound_Kind::none || base.bound != Bound_Kind::none) {
-            error_at(at, format(msg::kSizeOnSizedTc, text(syntax.name).c_str()));
-            return drop();
+        const Syntax& own = convention.syntax.bound != Bound_Kind::none ? convention.syntax : base;
+        if (own.bound != Bound_Kind::none) {
+            // A refinement of a convention's size or range must stay within it (RFC 2578, 9).
+            Syntax given = syntax;
+            if (own.bound != given.bound || !convert(given.low, *this, at) || !convert(given.high, *this, at)) {
+                error_at(at, format(msg::kSizeOnSizedTc, text(syntax.name).c_str()));
+                return drop();
+            }
+            if (signed_value(given.low) < signed_value(own.low) || signed_value(given.high) > signed_value(own.high)) {
+                error_at(at, format(msg::kTcNarrowing, text(syntax.name).c_str()));
+                return drop();
+            }
         }
         kind = base.kind;
     }
@@ -164,7 +221,7 @@ void Compile_Context::check_bounds(Syntax& syntax) {
         error_at(at, msg::kOctetNeedsSize);
         return drop();
     }
-    if (kind == Syntax_Kind::integer && size) {
+    if (is_integer(kind) && size) {
         error_at(at, msg::kIntegerNeedsRange);
         return drop();
     }
@@ -172,7 +229,7 @@ void Compile_Context::check_bounds(Syntax& syntax) {
         error_at(at, msg::kOpaqueNeedsSize);
         return drop();
     }
-    if (kind != Syntax_Kind::octet_string && kind != Syntax_Kind::integer && kind != Syntax_Kind::opaque) {
+    if (kind != Syntax_Kind::octet_string && !is_integer(kind) && kind != Syntax_Kind::opaque) {
         error_at(at, msg::kNoSizeAllowed);
         return drop();
     }
@@ -216,6 +273,7 @@ void Compile_Context::resolve_module(int module) {
         Item& item = model.items[static_cast<size_t>(index)];
         if (item.kind == Item_Kind::object) use_smi("OBJECT-TYPE");
         if (item.kind == Item_Kind::trap) use_smi("TRAP-TYPE");
+        use_smi(item.macro);
         use_smi(smi_name(item.syntax.kind));
         for (const Member& member : item.members) use_smi(smi_name(member.syntax.kind));
         for (const Index_Item& entry : item.index) use_smi(smi_name(entry.syntax.kind));
@@ -239,10 +297,54 @@ void Compile_Context::resolve_module(int module) {
     }
 }
 
+// Published modules register the same node under the same name more than
+// once (two FDDI modules both define fddi under transmission; RFC1213-MIB and
+// SNMPv2-MIB both define system; the SMI modules and OID values with named
+// arcs restate the top of the tree): such an item is the one registered
+// first. A module that registers a name again under a parent it imports from
+// the module that registered it is still a clash.
+void Compile_Context::merge_same_registrations(int module) {
+    for (const int index : module_items_) {
+        Item& item = model.items[static_cast<size_t>(index)];
+        if (item.kind != Item_Kind::oid_item && item.kind != Item_Kind::object) continue;
+        const int named = registered_names_.find(item.name);
+        if (named == kNone) continue;
+        const Item& other = model.items[static_cast<size_t>(named)];
+        int parent = kNone;
+        if (!item.parent_name.empty()) {
+            parent = lookup(module, item.parent_name, false);
+            if (parent == kNone) continue;
+        }
+        if (other.kind != item.kind || other.parent != parent || other.number != item.number) continue;
+        const auto module_name = [&](int of) { return model.modules[static_cast<size_t>(of)].name; };
+        const int written_parent = item.parent_name.empty() ? kNone : model.modules[static_cast<size_t>(module)].names.find(item.parent_name);
+        const bool parent_from_other = written_parent != kNone &&
+                                       model.items[static_cast<size_t>(written_parent)].kind == Item_Kind::imported &&
+                                       model.items[static_cast<size_t>(written_parent)].from_module == module_name(other.module);
+        const bool allowed = item.implicit || other.implicit || is_base_module(module_name(other.module)) ||
+                             is_base_module(module_name(item.module)) || (parent != kNone && !parent_from_other);
+        if (!allowed) continue;
+        if (parent != kNone) lookup(module, item.parent_name, true);
+        item.target = named;
+    }
+}
+
+// A second name for a node of an SMI module ("null" for zeroDotZero), and
+// conformance statements of two modules at one place, make no second node.
+bool Compile_Context::tolerated_second_name(const Item& item, const Item& other) const {
+    const bool statements = (item.kind == Item_Kind::conformance || item.kind == Item_Kind::notification) &&
+                            item.module != other.module;
+    const bool smi_node = item.kind == Item_Kind::oid_item && other.kind == Item_Kind::oid_item &&
+                          is_base_module(model.modules[static_cast<size_t>(other.module)].name);
+    return statements || smi_node;
+}
+
 void Compile_Context::check_registration(int module) {
+    merge_same_registrations(module);
     for (const int index : module_items_) {
         Item& item = model.items[static_cast<size_t>(index)];
         if (!has_oid(item)) continue;
+        if (item.target != kNone) continue;  // registered by another module
         if (item.parent_name == item.name) {
             error_at(item.at, format(msg::kDefinesItself, text(item.name).c_str()));
             continue;
@@ -263,7 +365,9 @@ void Compile_Context::check_registration(int module) {
                 error_at(item.at, format(msg::kParentNotOid, text(item.parent_name).c_str(), text(item.name).c_str()));
                 continue;
             }
-            if (item.kind == Item_Kind::oid_item && parent_item.kind != Item_Kind::oid_item)
+            // SMIv2 modules name instances too ({ sysUpTime 0 }).
+            if (item.kind == Item_Kind::oid_item && parent_item.kind != Item_Kind::oid_item &&
+                !model.modules[static_cast<size_t>(module)].smiv2)
                 error_at(item.at, format(msg::kOidUnderOid, text(item.name).c_str()));
         }
         std::vector<int>& siblings = parent == kNone ? model.roots : model.items[static_cast<size_t>(parent)].children;
@@ -287,6 +391,26 @@ void Compile_Context::check_registration(int module) {
                 error_at(item.at, format(msg::kSiblingSameName, text(item.name).c_str(), other_module.c_str()));
             }
             clash = true;
+        } else if (const auto taken = registered_numbers_.find(place);
+                   taken != registered_numbers_.end() && model.items[static_cast<size_t>(taken->second)].unnamed) {
+            // An arc that an OID value passed through without a name: this item is that arc.
+            Item& arc = model.items[static_cast<size_t>(taken->second)];
+            for (const int child : arc.children) model.items[static_cast<size_t>(child)].parent = index;
+            item.children = std::move(arc.children);
+            arc.children.clear();
+            arc.registered = false;
+            arc.target = index;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), taken->second), siblings.end());
+            taken->second = index;
+            item.parent = parent;
+            item.registered = true;
+            siblings.push_back(index);
+            registered_names_.insert(item.name, index);
+            continue;
+        } else if (const auto taken = registered_numbers_.find(place);
+                   taken != registered_numbers_.end() && tolerated_second_name(item, model.items[static_cast<size_t>(taken->second)])) {
+            item.target = taken->second;
+            continue;
         } else if (const auto taken = registered_numbers_.find(place); taken != registered_numbers_.end()) {
             const Item& other = model.items[static_cast<size_t>(taken->second)];
             if (other.module == item.module)
@@ -360,7 +484,7 @@ void Compile_Context::check_objects(int) {
     const bool naming = !options.has(kNoNamingWarnings);
     for (const int index : module_items_) {
         Item& item = model.items[static_cast<size_t>(index)];
-        if (item.kind != Item_Kind::object) continue;
+        if (item.kind != Item_Kind::object || item.target != kNone) continue;  // checked where first registered
         const std::string name = text(item.name);
         const Item* parent = item.parent == kNone ? nullptr : &model.items[static_cast<size_t>(item.parent)];
         if (is_table(item)) {
@@ -379,6 +503,7 @@ void Compile_Context::check_objects(int) {
             continue;
         }
         if (is_row(item)) {
+            if (!item.augments.empty()) resolve_augments(item);
             const bool entry = ends_with(item.name, "Entry");
             if (naming && !entry) warning_at(item.at, format(msg::kRowName, name.c_str()));
             const int sequence = sequence_of(item);
@@ -413,7 +538,8 @@ void Compile_Context::check_objects(int) {
             if (!status_ok(item.status, optional_ok)) error_at(item.at, format(msg::kRowStatus, name.c_str()));
             if (!item.has_index) error_at(item.at, format(msg::kRowNoIndex, name.c_str()));
             if (item.default_value.kind != Value_Kind::none) error_at(item.at, format(msg::kRowDefval, name.c_str()));
-            check_index(item, true);
+            // An augmenting row takes the other row's index, whose names are that module's.
+            if (item.augments.empty()) check_index(item, true);
             continue;
         }
         // A leaf.
@@ -435,7 +561,10 @@ void Compile_Context::check_objects(int) {
             if (base.kind == Syntax_Kind::integer && !bounded)
                 warning_at(item.at, format(msg::kShouldHaveRange, name.c_str()));
         }
-        if (check_access && item.access != Access::read_only && item.access != Access::read_write)
+        const bool smiv2 = model.modules[static_cast<size_t>(item.module)].smiv2;
+        const bool smiv2_access = smiv2 && (item.access == Access::read_create || item.access == Access::not_accessible ||
+                                            item.access == Access::accessible_for_notify);
+        if (check_access && item.access != Access::read_only && item.access != Access::read_write && !smiv2_access)
             error_at(item.at, format(msg::kLeafAccess, name.c_str()));
         if (!status_ok(item.status, optional_ok)) error_at(item.at, format(msg::kLeafStatus, name.c_str()));
         if (item.has_index) {
@@ -447,6 +576,41 @@ void Compile_Context::check_objects(int) {
                 check_index(item, false);
         }
         check_default(item);
+    }
+}
+
+void Compile_Context::resolve_augments(Item& row) {
+    const int found = lookup(row.module, row.augments, true);
+    const Item* base = found == kNone ? nullptr : &model.items[static_cast<size_t>(found)];
+    if (base == nullptr) {
+        error_at(row.at, format(msg::kReferencedUndefined, text(row.augments).c_str()));
+    } else if (!is_row(*base)) {
+        error_at(row.at, format(msg::kAugmentsNotRow, text(row.name).c_str(), text(row.augments).c_str()));
+    } else {
+        row.index = base->index;
+        row.has_index = true;
+    }
+}
+
+void Compile_Context::check_smiv2_references(int module) {
+    for (const int index : module_items_) {
+        const Item& item = model.items[static_cast<size_t>(index)];
+        const bool notification = item.kind == Item_Kind::notification;
+        const bool object_group = item.kind == Item_Kind::conformance && item.macro == "OBJECT-GROUP";
+        const bool notification_group = item.kind == Item_Kind::conformance && item.macro == "NOTIFICATION-GROUP";
+        if (!notification && !object_group && !notification_group) continue;
+        const std::string name = text(item.name);
+        for (const auto member : item.variables) {
+            const int found = lookup(module, member, true);
+            const Item* target = found == kNone ? nullptr : &model.items[static_cast<size_t>(found)];
+            if (notification_group) {
+                if (target == nullptr || target->kind != Item_Kind::notification)
+                    error_at(item.at, format(msg::kGroupNotification, text(member).c_str(), name.c_str()));
+            } else if (target == nullptr || target->kind != Item_Kind::object) {
+                error_at(item.at, format(notification ? msg::kNotificationObject : msg::kGroupMember,
+                                         text(member).c_str(), name.c_str()));
+            }
+        }
     }
 }
 
@@ -514,10 +678,23 @@ void Compile_Context::check_default(Item& object) {
     bool warning = false;
     switch (base.kind) {
         case Syntax_Kind::integer:
+        case Syntax_Kind::integer32:
+        case Syntax_Kind::unsigned32:
+        case Syntax_Kind::gauge32:
             if (!numeric) finding = msg::kDefvalType;
             break;
+        case Syntax_Kind::bits:
+            if (kind != Value_Kind::bit_names && kind != Value_Kind::oid) finding = msg::kDefvalType;
+            break;
         case Syntax_Kind::enumerated:
-            if (kind != Value_Kind::name) {
+            if (kind == Value_Kind::number && model.modules[static_cast<size_t>(object.module)].smiv2 &&
+                base.enumeration != kNone) {
+                // Published SMIv2 modules give an enumeration's default by number too.
+                const auto& items = model.enumerations[static_cast<size_t>(base.enumeration)];
+                if (std::none_of(items.begin(), items.end(),
+                                 [&](const Enum_Item& e) { return !e.negative && e.value == value.number; }))
+                    finding = msg::kDefvalInvalid;
+            } else if (kind != Value_Kind::name) {
                 finding = msg::kDefvalType;
             } else if (base.enumeration != kNone) {
                 const auto& items = model.enumerations[static_cast<size_t>(base.enumeration)];
@@ -530,7 +707,10 @@ void Compile_Context::check_default(Item& object) {
             break;
         case Syntax_Kind::object_identifier:
             if (kind == Value_Kind::name) {
-                const int found = model.modules[static_cast<size_t>(object.module)].names.find(value.text);
+                // SMIv2 modules name imported OIDs too (zeroDotZero).
+                const int found = model.modules[static_cast<size_t>(object.module)].smiv2
+                                      ? lookup(object.module, value.text, true)
+                                      : model.modules[static_cast<size_t>(object.module)].names.find(value.text);
                 if (found == kNone || !has_oid(model.items[static_cast<size_t>(found)]))
                     finding = msg::kDefvalNotOid;
             } else if (kind != Value_Kind::oid) {
@@ -549,6 +729,8 @@ void Compile_Context::check_default(Item& object) {
             break;
         case Syntax_Kind::counter:
         case Syntax_Kind::gauge:
+        case Syntax_Kind::counter32:
+        case Syntax_Kind::counter64:
             if (options.has(kCounterDefaults)) {
                 if (!numeric || kind == Value_Kind::negative_number) finding = msg::kDefvalType;
             } else if ((kind == Value_Kind::number || kind == Value_Kind::negative_number) && value.number == 0) {
@@ -630,7 +812,10 @@ void Compile_Context::check_sequences(int module) {
                 error_at(member.at, format(msg::kMemberOtherRow, name.c_str(), text(model.items[static_cast<size_t>(row)].name).c_str(),
                                            member_name.c_str(), text(parent->name).c_str()));
             if (row != kNone) check_shared_member(index, row, found, member);
-            check_member_syntax(name, member, *object);
+            // The syntax to agree with is this module's own definition, also where another module registered the node.
+            const int own = model.modules[static_cast<size_t>(module)].names.find(member.name);
+            const bool own_object = own != kNone && model.items[static_cast<size_t>(own)].kind == Item_Kind::object;
+            check_member_syntax(name, member, own_object ? model.items[static_cast<size_t>(own)] : *object);
         }
     }
 }
@@ -658,23 +843,30 @@ void Compile_Context::check_member_syntax(const std::string& name, const Member&
     if (given.kind == Syntax_Kind::not_used || given.kind == Syntax_Kind::bad) return;
     const Syntax& own = object.syntax;
     if (own.kind == Syntax_Kind::bad) return;
+    // A member may name the base type of its object's convention (INTEGER for EntryStatus).
+    const Syntax& own_base = base_syntax(own);
+    const auto integer_or_enumerated = [](Syntax_Kind kind) {
+        return kind == Syntax_Kind::enumerated || kind == Syntax_Kind::integer || kind == Syntax_Kind::integer32;
+    };
     const bool integer_like = given.kind == Syntax_Kind::integer &&
-                              (own.kind == Syntax_Kind::enumerated || own.kind == Syntax_Kind::integer);
-    const bool same_kind = integer_like || (given.kind == own.kind &&
-                                            (given.kind != Syntax_Kind::convention || given.name == own.name));
+                              (integer_or_enumerated(own.kind) ||
+                               (own.kind == Syntax_Kind::convention && integer_or_enumerated(own_base.kind)));
+    const bool convention_base = own.kind == Syntax_Kind::convention && given.kind != Syntax_Kind::convention &&
+                                 given.kind == own_base.kind;
+    const bool same_kind = integer_like || convention_base ||
+                           (given.kind == own.kind && (given.kind != Syntax_Kind::convention || given.name == own.name));
     if (!same_kind) {
         error_at(member.at, format(msg::kMemberSyntax, member_name.c_str(), name.c_str()));
         return;
     }
     if (given.bound == Bound_Kind::none) return;
     const bool size = given.bound == Bound_Kind::size;
-    if (!same_bounds(given, own)) {
+    if (!same_bounds(given, own.bound != Bound_Kind::none || own.kind != Syntax_Kind::convention ? own : own_base)) {
         error_at(member.at, format(size ? msg::kMemberSize : msg::kMemberRange, member_name.c_str(), name.c_str()));
         return;
     }
-    // A restated size or range is remarked on unless option E takes it as
-    // matching; option W asks for the remark even then.
-    if (options.has(kGratuitousSizes) || !options.has(kSameSizeMatches))
+    // A restated size or range is remarked on only when option W asks for it.
+    if (options.has(kGratuitousSizes))
         warning_at(member.at, format(size ? msg::kMemberGratuitousSize : msg::kMemberGratuitousRange,
                                      member_name.c_str(), name.c_str()));
 }
@@ -722,11 +914,38 @@ void Compile_Context::finish() {
     if (in_module_) end_module();
     if (!options.has(kNoUnusedWarnings)) {
         for (const Item& item : model.items) {
-            if (item.kind == Item_Kind::convention && !item.used)
+            if (item.kind == Item_Kind::convention && !item.used &&
+                !is_base_module(model.modules[static_cast<size_t>(item.module)].name))
                 warning_at(item.at, format(msg::kDefinedNotUsed, text(item.name).c_str()));
         }
     }
     order_children();
+    check_depth();
+}
+
+// The output lists the tree down to kMaxOidDepth levels; a deeper node would
+// be left out of it, so it is an error, not a cut output.
+void Compile_Context::check_depth() {
+    std::vector<uint32_t> depth(model.items.size(), 0);
+    for (size_t index = 0; index < model.items.size(); ++index) {
+        const Item& item = model.items[index];
+        if (!item.registered || item.kind == Item_Kind::notification || item.kind == Item_Kind::conformance) continue;
+        // Parents come before their children in no particular order: walk up until a known depth.
+        std::vector<int> path;
+        int at = static_cast<int>(index);
+        while (at != kNone && depth[static_cast<size_t>(at)] == 0 && path.size() <= model.items.size()) {
+            path.push_back(at);
+            at = model.items[static_cast<size_t>(at)].parent;
+        }
+        uint32_t below = at == kNone ? 0 : depth[static_cast<size_t>(at)];
+        for (auto step = path.rbegin(); step != path.rend(); ++step) {
+            depth[static_cast<size_t>(*step)] = ++below;
+            if (below == kMaxOidDepth + 1) {
+                const Item& deep = model.items[static_cast<size_t>(*step)];
+                error_at(deep.at, format(msg::kTooDeep, text(deep.name).c_str(), static_cast<unsigned>(kMaxOidDepth)));
+            }
+        }
+    }
 }
 
 }  // namespace mibc

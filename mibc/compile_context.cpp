@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "mibc/base_modules.h"
 #include "mibc/compile_context.h"
 #include "mibc/messages.h"
 
@@ -16,8 +17,12 @@ std::string text(std::string_view view) { return std::string(view); }
 bool starts_upper(std::string_view name) { return !name.empty() && std::isupper(static_cast<unsigned char>(name[0])); }
 bool starts_lower(std::string_view name) { return !name.empty() && std::islower(static_cast<unsigned char>(name[0])); }
 
-constexpr std::string_view kSmiItems[] = {"Counter",   "Gauge",       "IpAddress", "NetworkAddress",
-                                          "Opaque",    "TimeTicks",   "OBJECT-TYPE", "TRAP-TYPE"};
+constexpr std::string_view kSmiItems[] = {
+    "Counter",    "Gauge",      "IpAddress", "NetworkAddress", "Opaque", "TimeTicks", "OBJECT-TYPE", "TRAP-TYPE",
+    // SNMPv2-SMI, SNMPv2-TC and SNMPv2-CONF
+    "Integer32", "Unsigned32", "UInteger32", "Counter32", "Gauge32", "Counter64", "MODULE-IDENTITY", "OBJECT-IDENTITY",
+    "NOTIFICATION-TYPE", "TEXTUAL-CONVENTION", "OBJECT-GROUP", "NOTIFICATION-GROUP", "MODULE-COMPLIANCE",
+    "AGENT-CAPABILITIES"};
 
 }  // namespace
 
@@ -132,8 +137,11 @@ void Compile_Context::import_group(std::string_view module_name, const Source_Po
         error_at(at, format(msg::kImportSelf, text(module_name).c_str()));
         return;
     }
+    if (is_smiv2_base_module(module_name)) model.modules[static_cast<size_t>(module)].smiv2 = true;
     if (from == model.module_names.end()) {
         error_at(at, format(msg::kModuleNotDefined, text(module_name).c_str()));
+        if (!search_listing.empty())
+            diagnostics.note(format(msg::kModuleNotFound, text(module_name).c_str(), search_listing.c_str()));
         return;
     }
     Module& source = model.modules[static_cast<size_t>(from->second)];
@@ -169,8 +177,11 @@ void Compile_Context::smi_item(std::string_view name, const Source_Position& at)
         error_at(at, format(msg::kNotSmiItem, text(name).c_str()));
         return;
     }
+    // The SMI modules restate the types they share (IpAddress in RFC1155-SMI and
+    // SNMPv2-SMI), and a module of a station's own may state them once more.
+    const auto base = [&](int module) { return is_base_module(model.modules[static_cast<size_t>(module)].name); };
     for (const Item& item : model.items) {
-        if (item.kind == Item_Kind::smi && item.name == name) {
+        if (!base(current_module()) && !base(item.module) && item.kind == Item_Kind::smi && item.name == name) {
             error_at(at, format(msg::kSmiAlreadyDefined, text(name).c_str()));
             return;
         }
@@ -180,12 +191,18 @@ void Compile_Context::smi_item(std::string_view name, const Source_Position& at)
 
 void Compile_Context::oid_item(std::string_view name, const Source_Position& at, std::string_view parent,
                                uint32_t number) {
+    registered_item(Item_Kind::oid_item, name, at, parent, number);
+}
+
+int Compile_Context::registered_item(Item_Kind kind, std::string_view name, const Source_Position& at,
+                                     std::string_view parent, uint32_t number) {
     if (!starts_lower(name)) warning_at(at, format(msg::kOidLowercase, text(name).c_str()));
-    const int index = define(Item_Kind::oid_item, name, at);
-    if (index == kNone) return;
+    const int index = define(kind, name, at);
+    if (index == kNone) return kNone;
     Item& item = model.items[static_cast<size_t>(index)];
     item.parent_name = parent;
     item.number = number;
+    return index;
 }
 
 void Compile_Context::object_type(std::string_view name, const Source_Position& at, const Syntax& syntax,
@@ -201,6 +218,13 @@ void Compile_Context::object_type(std::string_view name, const Source_Position& 
     item.number = number;
     item.index = pending_index;
     item.has_index = pending_has_index;
+    item.description = pending_description;
+    item.units = pending_units;
+    item.augments = pending_augments;
+    if (!pending_augments.empty()) {
+        if (pending_has_index) error_at(pending_augments_at, format(msg::kIndexAndAugments, text(name).c_str()));
+        item.has_index = true;
+    }
     // The index list itself: names once, bounds in order, NOLENGTH only where a length can be left out.
     std::vector<std::string_view> seen;
     for (Index_Item& entry : item.index) {
@@ -313,6 +337,152 @@ int Compile_Context::enumeration() {
     }
     model.enumerations.push_back(std::move(kept));
     return static_cast<int>(model.enumerations.size()) - 1;
+}
+
+bool Compile_Context::in_smiv2_module() const {
+    const int module = current_module();
+    return in_module_ && module != kNone && model.modules[static_cast<size_t>(module)].smiv2;
+}
+
+Access Compile_Context::smiv2_access(std::string_view word, const Source_Position& at) {
+    if (word == "read-create") return Access::read_create;
+    if (word == "accessible-for-notify") return Access::accessible_for_notify;
+    // AGENT-CAPABILITIES' variations say what is not implemented.
+    if (word == "not-implemented") return Access::not_accessible;
+    error_at(at, format(msg::kUnknownAccess, text(word).c_str()));
+    return Access::bad;
+}
+
+void Compile_Context::macro(std::string_view name, const Source_Position& at) {
+    const int module = current_module();
+    if (module != kNone && is_base_module(model.modules[static_cast<size_t>(module)].name)) return;
+    error_at(at, format(msg::kMacroNotRead, text(name).c_str()));
+}
+
+void Compile_Context::macro_syntax(std::string_view macro, std::string_view name) {
+    error(format(msg::kMacroSyntax, text(macro).c_str(), text(name).c_str()));
+    clear_pending();
+}
+
+void Compile_Context::clear_pending() {
+    pending_index.clear();
+    pending_default = {};
+    pending_has_index = false;
+    pending_variables.clear();
+    pending_description = {};
+    pending_units = {};
+    pending_display_hint = {};
+    pending_augments = {};
+    pending_oid.clear();
+}
+
+void Compile_Context::smiv2_item(Item_Kind kind, std::string_view macro, std::string_view name,
+                                 const Source_Position& at, const Parse_Value& oid) {
+    const int module = current_module();
+    if (macro == "MODULE-IDENTITY" && module != kNone) model.modules[static_cast<size_t>(module)].smiv2 = true;
+    if (oid.status != Status::bad) {
+        const int index = registered_item(kind, name, at, oid.text, oid.number);
+        if (index != kNone) {
+            Item& item = model.items[static_cast<size_t>(index)];
+            item.macro = macro;
+            item.description = pending_description;
+            item.variables = pending_variables;
+        }
+    }
+    clear_pending();
+}
+
+void Compile_Context::textual_convention(std::string_view name, const Source_Position& at, const Syntax& syntax) {
+    const auto hint = pending_display_hint;
+    const auto description = pending_description;
+    clear_pending();
+    if (!starts_upper(name)) error_at(at, format(msg::kTcUppercase, text(name).c_str()));
+    const int index = define(Item_Kind::convention, name, at);
+    if (index == kNone) return;
+    Item& item = model.items[static_cast<size_t>(index)];
+    item.syntax = syntax;
+    item.macro = "TEXTUAL-CONVENTION";
+    item.display_hint = hint;
+    item.description = description;
+}
+
+void Compile_Context::oid_head(std::string_view name, uint32_t number, const Source_Position& at, size_t place) {
+    pending_oid.insert(pending_oid.begin() + static_cast<std::ptrdiff_t>(std::min(place, pending_oid.size())),
+                       Arc{name, number, at});
+}
+
+Parse_Value Compile_Context::oid_path() {
+    Parse_Value value;
+    auto arcs = std::move(pending_oid);
+    pending_oid.clear();
+    const int module = current_module();
+    if (arcs.size() < 2 || module == kNone) {
+        value.status = Status::bad;
+        return value;
+    }
+    // The first arc: a name, or a top-level number that needs one.
+    std::string_view parent = arcs.front().name;
+    const Name_Table& names = model.modules[static_cast<size_t>(module)].names;
+    static constexpr std::string_view kTopArcs[] = {"ccitt", "iso", "joint-iso-ccitt"};
+    const auto top_arc = std::find(std::begin(kTopArcs), std::end(kTopArcs), parent);
+    if (parent.empty() || (top_arc != std::end(kTopArcs) && !names.contains(parent))) {
+        // A top arc by number, or by its X.660 name without an import.
+        const uint32_t top = parent.empty() ? arcs.front().number : static_cast<uint32_t>(top_arc - std::begin(kTopArcs));
+        if (parent.empty())
+            parent = top < std::size(kTopArcs) ? kTopArcs[top] : std::string_view(made_names_.emplace_back("arc" + std::to_string(top)));
+        if (!names.contains(parent)) {
+            const int index = define(Item_Kind::oid_item, parent, arcs.front().at);
+            if (index != kNone) {
+                model.items[static_cast<size_t>(index)].number = top;
+                model.items[static_cast<size_t>(index)].implicit = true;
+            }
+        }
+    }
+    for (size_t i = 1; i + 1 < arcs.size(); ++i) {
+        const Arc& arc = arcs[i];
+        // An arc given by number alone gets a name of the compiler's until a
+        // module names it: "parent_number" (never an ASN.1 name).
+        const bool unnamed = arc.name.empty();
+        const std::string_view name =
+            unnamed ? std::string_view(made_names_.emplace_back(text(parent) + "_" + std::to_string(arc.number)))
+                    : arc.name;
+        if (!names.contains(name)) {
+            const int index = define(Item_Kind::oid_item, name, arc.at);
+            if (index != kNone) {
+                Item& item = model.items[static_cast<size_t>(index)];
+                item.parent_name = parent;
+                item.number = arc.number;
+                item.implicit = true;
+                item.unnamed = unnamed;
+            }
+        }
+        parent = name;
+    }
+    value.text = parent;
+    value.number = arcs.back().number;
+    value.status = Status::mandatory;
+    return value;
+}
+
+int Compile_Context::widen(const Parse_Value& a, const Parse_Value& b) {
+    const Syntax first = syn(a);
+    const Syntax second = syn(b);
+    const auto value = [](const Bound& bound) {
+        return bound.negative ? -static_cast<int64_t>(bound.value) : static_cast<int64_t>(bound.value);
+    };
+    const bool numeric = first.low.form == Number_Form::number && first.high.form == Number_Form::number &&
+                         second.low.form == Number_Form::number && second.high.form == Number_Form::number;
+    Parse_Value result;
+    Syntax& wide = fresh(result);
+    wide = first;
+    wide.single = false;
+    if (!numeric) {
+        wide.high = second.high;
+    } else {
+        if (value(second.low) < value(first.low)) wide.low = second.low;
+        if (value(second.high) > value(first.high)) wide.high = second.high;
+    }
+    return result.syntax;
 }
 
 }  // namespace mibc

@@ -3,6 +3,7 @@
 // it reduces the definitions.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -65,6 +66,23 @@ public:
     void trap(std::string_view name, const Source_Position& at, std::string_view enterprise, uint32_t number);
     int enumeration();  // from pending_enums; the index of the new list
 
+    // SMIv2.
+    bool in_smiv2_module() const;
+    Access smiv2_access(std::string_view word, const Source_Position& at);
+    void macro(std::string_view name, const Source_Position& at);
+    void macro_syntax(std::string_view macro, std::string_view name);
+    void smiv2_item(Item_Kind kind, std::string_view macro, std::string_view name, const Source_Position& at,
+                    const Parse_Value& oid);
+    void textual_convention(std::string_view name, const Source_Position& at, const Syntax& syntax);
+    // An OID value of more than two components: the head goes before the
+    // arcs collected in pending_oid (at the given place); the path becomes
+    // the last arc's parent and number, defining the named arcs between.
+    void oid_head(std::string_view name, uint32_t number, const Source_Position& at, size_t place = 0);
+    Parse_Value oid_path();
+    // The span of two sizes or ranges, in a fresh syntax.
+    int widen(const Parse_Value& a, const Parse_Value& b);
+    void clear_pending();
+
     // The syntaxes of the definition being parsed: values on the parser's
     // stack refer to them by number, so that the stack stays small. Entry 0
     // is what tokens refer to; it is never written.
@@ -86,6 +104,7 @@ public:
     bool terminated = false;      // a "- terminating" finding ended the parse
     bool stack_overflow = false;  // the parser's stack outgrew its bound
     bool skipping = false;        // an item is being skipped after an error, already reported
+    std::string search_listing;   // the folders searched for modules by name, when any were given
 
     // Lists the grammar collects for the definition being parsed.
     std::vector<std::pair<std::string_view, Source_Position>> pending_imports;
@@ -95,10 +114,28 @@ public:
     std::vector<Member> pending_members;
     std::vector<std::string_view> pending_variables;
     std::vector<Enum_Item> pending_enums;
+    std::string_view pending_description;
+    std::string_view pending_units;
+    std::string_view pending_display_hint;
+    std::string_view pending_augments;
+    Source_Position pending_augments_at;
+    struct Arc {
+        std::string_view name;
+        uint32_t number = 0;
+        Source_Position at;
+    };
+    std::vector<Arc> pending_oid;
+    bool in_bits = false;  // the named numbers are a BITS list
 
 private:
     int current_module() const { return model.modules.empty() ? kNone : static_cast<int>(model.modules.size()) - 1; }
     int define(Item_Kind kind, std::string_view name, const Source_Position& at);
+    int registered_item(Item_Kind kind, std::string_view name, const Source_Position& at, std::string_view parent,
+                        uint32_t number);
+    void check_smiv2_references(int module);
+    void resolve_augments(Item& row);
+    void merge_same_registrations(int module);
+    bool tolerated_second_name(const Item& item, const Item& other) const;
     int lookup(int module, std::string_view name, bool mark_used);
     void resolve_module(int module);
     void check_registration(int module);
@@ -116,6 +153,7 @@ private:
     bool in_sequence(int sequence, std::string_view name) const;
     int sequence_of(const Item& object) const;
     void order_children();
+    void check_depth();
 
     size_t expected_names_ = 0;
     bool in_module_ = false;
@@ -124,6 +162,7 @@ private:
     std::unordered_map<int, std::vector<int>> listed_in_;         // object -> the sequences that list it
     std::unordered_map<uint64_t, int> registered_numbers_;         // (parent + 1, number) -> item
     Name_Table registered_names_;  // name -> the item registered with it
+    std::deque<std::string> made_names_;  // names the compiler gives to unnamed top arcs
     std::vector<uint8_t> walk_state_;  // per item: how far the walk to the root has looked at it
 };
 

@@ -8,8 +8,10 @@ namespace mibc {
 
 void Diagnostics::finding(std::string_view kind, const Source_Position& at, std::string_view text) {
     out_ << kind;
-    if (at.line != 1 || at.column != 0) {
-        if (at.file != nullptr && *at.file != main_file_) out_ << "f(" << *at.file << "), ";
+    // Another file's start is a place worth naming too (junk before its module).
+    const bool other_file = at.file != nullptr && *at.file != main_file_;
+    if (other_file || at.line != 1 || at.column != 0) {
+        if (other_file) out_ << "f(" << *at.file << "), ";
         out_ << '(' << at.line << ',' << at.column << ") ";
     }
     out_ << text << "\r\n";

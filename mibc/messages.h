@@ -12,6 +12,7 @@ inline constexpr const char* kParsedSuccessfully = "%s parsed successfully\n";
 inline constexpr const char* kNumberTooBig = "number too big, using value of one instead";
 inline constexpr const char* kEofInComment = "EOF inside a comment";
 inline constexpr const char* kEofInString = "EOF inside a string";
+inline constexpr const char* kUnexpectedEnd = "unexpected end of file in %s";
 inline constexpr const char* kBadBinary = "bad binary string";
 inline constexpr const char* kBadHex = "bad hex string";
 inline constexpr const char* kNeedsBOrH = "string needs to be followed by 'B' or 'H'";
@@ -145,6 +146,7 @@ inline constexpr const char* kDuplicateModule = "duplicate definition of module 
 inline constexpr const char* kModuleUppercase = "Name of Module \"%s\" must start with uppercase letter";
 inline constexpr const char* kModuleOid = "Extraneous OID definition for module ignored";
 inline constexpr const char* kModuleNotDefined = "module \"%s\" not defined";
+inline constexpr const char* kModuleNotFound = "  no file of module \"%s\" in %s";
 inline constexpr const char* kImportSelf = "module \"%s\" can not be IMPORTed in itself";
 inline constexpr const char* kImportNotInModule = "Item \"%s\" not defined in module \"%s\"";
 inline constexpr const char* kSameAsImported =
@@ -292,5 +294,18 @@ inline constexpr const char* kDuplicateTrapVar = "duplicate name \"%s\" in VARIA
 
 // Output.
 inline constexpr const char* kNestedTooDeep = "***OIDs nested too deep***\n";
+
+// SMIv2.
+inline constexpr const char* kMacroNotRead = "MACRO definition \"%s\" is not read: only the SMI modules define macros";
+inline constexpr const char* kMacroSyntax = "Syntax error in %s \"%s\" - item skipped";
+inline constexpr const char* kOidArcUnnamed = "An arc between the first and the last of an OID value must be named: <name>(<number>)";
+inline constexpr const char* kIndexAndAugments = "\"%s\" can not have both INDEX and AUGMENTS";
+inline constexpr const char* kAugmentsNotRow = "\"%s\" AUGMENTS \"%s\", which is not a row";
+inline constexpr const char* kNotificationObject = "Object \"%s\" in notification \"%s\" is not an object";
+inline constexpr const char* kGroupMember = "Item \"%s\" in group \"%s\" is not an object";
+inline constexpr const char* kGroupNotification = "Item \"%s\" in group \"%s\" is not a notification";
+inline constexpr const char* kTooDeep = "\"%s\" is registered deeper than %u levels: the output would leave it out";
+inline constexpr const char* kTcNotImported = "\"%s\" is not imported; taken from SNMPv2-TC";
+inline constexpr const char* kTcNarrowing = "size/range given for \"%s\" is not within its own";
 
 }  // namespace mibc::msg

@@ -1,5 +1,6 @@
 #include "mibc/mib_compiler.h"
 
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <set>
@@ -11,6 +12,7 @@
 #include "mibc/diagnostics.h"
 #include "mibc/grammar.h"
 #include "mibc/messages.h"
+#include "mibc/module_path.h"
 #include "mibc/mosy_writer.h"
 #include "mibc/scanner.h"
 #include "mibc/string_space.h"
@@ -24,7 +26,7 @@ const char* plural(uint32_t count) { return count == 1 ? "" : "s"; }
 // What the compiler held when its memory ran out: per kind of record, the
 // count, the size of one and the bytes they take.
 void write_statistics(Diagnostics& diagnostics, const String_Space& space, const Mib_Model& model) {
-    unsigned items[7] = {};
+    unsigned items[9] = {};
     unsigned tables = 0, rows = 0, leaves = 0, others = 0, index_items = 0, members = 0, variables = 0;
     unsigned enterprises = 0, aliases = 0, enum_items = 0;
     std::set<std::pair<int, std::string_view>> module_refs;
@@ -82,6 +84,38 @@ void write_statistics(Diagnostics& diagnostics, const String_Space& space, const
 
 }  // namespace
 
+void Mib_Compiler::set_search_path(std::vector<std::string> folders) {
+    std::lock_guard hold(mutex_);
+    search_path_ = std::move(folders);
+    search_path_set_ = true;
+}
+
+namespace {
+
+// The modules the input defines and imports, with those of the files it
+// includes by name (as far as includes may nest).
+// Included files are offered: a module one of them defines is read at its
+// include, or before, when a module read earlier imports it.
+void gather(const std::string& file, const std::string& text, size_t depth, Module_Loader& loader,
+            std::vector<std::string>& imports) {
+    const Module_References references = scan_references(text);
+    if (depth == 0) loader.know(references);
+    imports.insert(imports.end(), references.imports.begin(), references.imports.end());
+    if (depth >= kIncludeDepth) return;
+    for (const auto& include : references.includes) {
+        std::string included;
+        const auto beside = (std::filesystem::path(file).parent_path() / include).string();
+        const std::string& found = read_mib_file(include, included) ? include : beside;
+        if (found == include || read_mib_file(beside, included)) {
+            included = Module_Loader::text_for(std::move(included));
+            loader.offer(found, included);
+            gather(found, included, depth + 1, loader, imports);
+        }
+    }
+}
+
+}  // namespace
+
 uint16_t Mib_Compiler::option_mask() const {
     std::lock_guard hold(mutex_);
     return options_.mask();
@@ -98,19 +132,43 @@ Compile_Result Mib_Compiler::compile(const std::string& input_file, const std::s
     std::ostringstream content;
     content << input.rdbuf();
     input.close();
-    std::ofstream output(output_file, std::ios::binary | std::ios::trunc);
+    // The output is written beside its place and takes it only when whole, so
+    // a compile that fails leaves the last good output as it was.
+    const std::string partial_output = output_file + ".partial";
+    std::ofstream output(partial_output, std::ios::binary | std::ios::trunc);
     if (!output) return Compile_Result::output_not_created;
+    struct Remove_Partial {
+        const std::string& name;
+        ~Remove_Partial() {
+            std::error_code ignored;
+            std::filesystem::remove(name, ignored);
+        }
+    } remove_partial{partial_output};
     std::ofstream errors(error_file, std::ios::binary | std::ios::trunc);
     if (!errors) return Compile_Result::errors_not_created;
 
     Diagnostics diagnostics(errors, input_file);
     String_Space space;
-    std::string text = std::move(content).str();
+    std::string text = Module_Loader::text_for(std::move(content).str());
+    std::vector<std::string> folders = search_path_set_ ? search_path_ : default_search_path();
+    const std::string looked_in = Module_Path(folders).listing();
+    if (const auto own_folder = std::filesystem::path(input_file).parent_path(); !own_folder.empty())
+        folders.push_back(own_folder.string());
+    else
+        folders.emplace_back(".");
+    Module_Path path(std::move(folders));
+    Module_Loader loader(path);
+    std::vector<std::string> imports;
+    gather(input_file, text, 0, loader, imports);
+    std::vector<Module_Source> brought_in = loader.supply(imports);
     // A definition takes some hundred bytes of source; included files add to
     // this only when the main file is small, and then the tables grow as needed.
     const size_t expected_names = text.size() / 128;
     Scanner scanner(diagnostics, space, input_file, std::move(text));
+    scanner.prepend(std::move(brought_in));
+    scanner.set_loader(&loader);
     Compile_Context ctx(diagnostics, scanner, options_, expected_names);
+    ctx.search_listing = looked_in;
     try {
         const bool parsed = run_parser(ctx);
         if (scanner.stopped() || !parsed) {
@@ -127,14 +185,18 @@ Compile_Result Mib_Compiler::compile(const std::string& input_file, const std::s
         }
         diagnostics.plain(format(msg::kParsedSuccessfully, input_file.c_str()));
         write_mosy(ctx.model, kIdentification, output);
+        output.close();
+        if (!output) return Compile_Result::output_not_created;
+        std::error_code error;
+        std::filesystem::rename(partial_output, output_file, error);
+        if (error) return Compile_Result::output_not_created;
+        return Compile_Result::success;
     } catch (const std::bad_alloc&) {
         diagnostics.error(scanner.position(), msg::kOutOfMemory);
         write_statistics(diagnostics, space, ctx.model);
         diagnostics.plain(msg::kUnrecoverable);
         return Compile_Result::parser_gave_up;
     }
-    output.close();
-    return output ? Compile_Result::success : Compile_Result::output_not_created;
 }
 
 }  // namespace mibc

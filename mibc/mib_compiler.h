@@ -1,4 +1,4 @@
-// The MIB compiler: reads SNMPv1 MIB modules (with "#" directives), checks
+// The MIB compiler: reads SNMPv1 and SMIv2 MIB modules (with "#" directives), checks
 // them, reports every finding in the error file and, when there is no error,
 // writes the Extended Mosy file that the tree loader reads.
 //
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "mibc/options.h"
 
@@ -37,9 +38,15 @@ public:
     // The options as directives left them.
     uint16_t option_mask() const;
 
+    // The folders where imported modules are found by name; without any,
+    // those of QUORVAN_MIB_PATH. The main file's folder is looked at last.
+    void set_search_path(std::vector<std::string> folders);
+
 private:
     mutable std::mutex mutex_;
     Option_Set options_;
+    std::vector<std::string> search_path_;
+    bool search_path_set_ = false;
 };
 
 }  // namespace mibc

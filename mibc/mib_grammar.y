@@ -48,6 +48,7 @@ void mibc_parser_trace(FILE* stream, const char* format, ...);
 %token kwWRITE_ONLY 307 chLCB 308 chRCB 309 chLPR 310 chRPR 311 chSEMI 312 chCOMMA 313
 %token chMINUS 314 chDOT 315 chOTHER 316 tokDOTDOT 317 tokBADDOTDOT 318 tokIS 319 tokBADIS 320
 %token tokBADSTR 321 tokNAME 322 tokSTRING 323 tokNUMBER 324 tokBSTR 325 tokHSTR 326 tokIP 327
+%token kwAGENT_CAPABILITIES 328 kwAUGMENTS 329 kwBITS 330 kwCONTACT_INFO 331 kwCREATION_REQUIRES 332 kwDISPLAY_HINT 333 kwGROUP 334 kwINCLUDES 335 kwLAST_UPDATED 336 kwMACRO 337 kwMANDATORY_GROUPS 338 kwMAX_ACCESS 339 kwMIN_ACCESS 340 kwMODULE 341 kwMODULE_COMPLIANCE 342 kwMODULE_IDENTITY 343 kwNOTIFICATION_GROUP 344 kwNOTIFICATION_TYPE 345 kwNOTIFICATIONS 346 kwOBJECT_GROUP 347 kwOBJECT_IDENTITY 348 kwOBJECTS 349 kwORGANIZATION 350 kwPRODUCT_RELEASE 351 kwREVISION 352 kwSUPPORTS 353 kwTEXTUAL_CONVENTION 354 kwUNITS 355 kwVARIATION 356 kwWRITE_SYNTAX 357 chBAR 358
 
 %expect 2
 
@@ -174,6 +175,8 @@ importItem
 
 smiKeyword
     : kwCOUNTER | kwGAUGE | kwIPADDRESS | kwNETWORKADDRESS | kwOPAQUE | kwTIMETICKS | kwOBJECT_TYPE | kwTRAP_TYPE
+    | kwMODULE_IDENTITY | kwOBJECT_IDENTITY | kwNOTIFICATION_TYPE | kwTEXTUAL_CONVENTION | kwOBJECT_GROUP
+    | kwNOTIFICATION_GROUP | kwMODULE_COMPLIANCE | kwAGENT_CAPABILITIES
     ;
 
 definitions
@@ -197,6 +200,15 @@ goodDefinition
     | sequenceDefinition
     | trapDefinition
     | conventionDefinition
+    | macroDefinition
+    | moduleIdentity
+    | objectIdentity
+    | textualConvention
+    | notificationType
+    | objectGroup
+    | notificationGroup
+    | moduleCompliance
+    | agentCapabilities
     ;
 
 directiveToken
@@ -218,28 +230,47 @@ oidDefinition
 oidValue
     : chLCB tokNAME tokNUMBER chRCB { $$.text = $2.text; $$.number = $3.number; }
     | chLCB tokNUMBER chRCB { $$.text = {}; $$.number = $2.number; }
+    /* More components: the arcs between are named or known, the last one is the item's own. */
+    | chLCB tokNAME namedArc oidArcs chRCB
+        { ctx.oid_head($2.text, 0, $2.at); $$ = ctx.oid_path(); }
+    | chLCB tokNAME tokNUMBER oidArc oidArcs chRCB
+        { ctx.oid_head($2.text, 0, $2.at); ctx.oid_head({}, $3.number, $3.at, 1); $$ = ctx.oid_path(); }
+    | chLCB tokNUMBER oidArc oidArcs chRCB
+        { ctx.oid_head({}, $2.number, $2.at); $$ = ctx.oid_path(); }
+    | chLCB namedArc oidArc oidArcs chRCB
+        { $$ = ctx.oid_path(); }
     // No closing brace here: a stray token after a good value must not make
     // the parser look for one through the rest of the input.
     | chLCB error { ctx.error(mibc::msg::kOidValueSyntax); $$.text = {}; $$.number = 0; $$.status = mibc::Status::bad; }
     ;
 
 objectTypeDefinition
-    : tokNAME kwOBJECT_TYPE syntaxClause accessClause statusClause optDescription optReference optIndex optDefval
+    : tokNAME kwOBJECT_TYPE syntaxClause optUnits accessClause statusClause optDescription optReference optIndex optDefval
       isToken objectOid
         {
-            if ($11.status != mibc::Status::bad)
-                ctx.object_type($1.text, $1.at, ctx.syn($3), $4.access, $5.status, $11.text, $11.number);
-            ctx.pending_index.clear();
-            ctx.pending_default = {};
-            ctx.pending_has_index = false;
+            if ($12.status != mibc::Status::bad)
+                ctx.object_type($1.text, $1.at, ctx.syn($3), $5.access, $6.status, $12.text, $12.number);
+            ctx.clear_pending();
         }
     | tokNAME kwOBJECT_TYPE error
         {
             ctx.error(mibc::msg::kObjectTypeSyntax);
-            ctx.pending_index.clear();
-            ctx.pending_default = {};
-            ctx.pending_has_index = false;
+            ctx.clear_pending();
         }
+    ;
+
+oidArcs
+    : %empty
+    | oidArcs oidArc
+    ;
+
+oidArc
+    : tokNUMBER { ctx.pending_oid.push_back({{}, $1.number, $1.at}); }
+    | namedArc
+    ;
+
+namedArc
+    : tokNAME chLPR tokNUMBER chRPR { ctx.pending_oid.push_back({$1.text, $3.number, $1.at}); }
     ;
 
 objectOid
@@ -256,6 +287,22 @@ syntaxClause
 accessClause
     : kwACCESS access { $$.access = $2.access; }
     | kwACCESS error { ctx.error(mibc::msg::kAccessClause); $$.access = mibc::Access::bad; }
+    | kwMAX_ACCESS maxAccess { $$.access = $2.access; }
+    | kwMAX_ACCESS error { ctx.error(mibc::msg::kAccessClause); $$.access = mibc::Access::bad; }
+    ;
+
+/* SMIv2's access words; read-create and accessible-for-notify are names to the scanner. */
+maxAccess
+    : kwREAD_ONLY { $$.access = mibc::Access::read_only; }
+    | kwREAD_WRITE { $$.access = mibc::Access::read_write; }
+    | kwWRITE_ONLY { $$.access = mibc::Access::write_only; }
+    | kwNOT_ACCESSIBLE { $$.access = mibc::Access::not_accessible; }
+    | tokNAME { $$.access = ctx.smiv2_access($1.text, $1.at); }
+    ;
+
+optUnits
+    : %empty
+    | kwUNITS tokSTRING { ctx.pending_units = $2.text; }
     ;
 
 access
@@ -276,12 +323,20 @@ status
     | kwOPTIONAL { $$.status = mibc::Status::optional; }
     | kwDEPRECATED { $$.status = mibc::Status::deprecated; }
     | kwOBSOLETE { $$.status = mibc::Status::obsolete; }
-    | tokNAME { ctx.error(mibc::format(mibc::msg::kUnknownStatus, std::string($1.text).c_str())); $$.status = mibc::Status::bad; }
+    | tokNAME
+        {
+            if ($1.text == "current" && ctx.in_smiv2_module()) {
+                $$.status = mibc::Status::current;
+            } else {
+                ctx.error(mibc::format(mibc::msg::kUnknownStatus, std::string($1.text).c_str()));
+                $$.status = mibc::Status::bad;
+            }
+        }
     ;
 
 optDescription
     : %empty
-    | kwDESCRIPTION tokSTRING
+    | kwDESCRIPTION tokSTRING { ctx.pending_description = $2.text; }
     | kwDESCRIPTION error { ctx.error(mibc::msg::kDescriptionSyntax); }
     ;
 
@@ -296,6 +351,8 @@ optIndex
     | kwINDEX chLCB indexItems chRCB { ctx.pending_has_index = true; }
     | kwINDEX chLCB indexItems chCOMMA chRCB { ctx.error(mibc::msg::kIndexTrailingComma); ctx.pending_has_index = true; }
     | kwINDEX error { ctx.error(mibc::msg::kIndexListSyntax); ctx.pending_index.clear(); ctx.pending_has_index = true; }
+    | kwAUGMENTS chLCB tokNAME chRCB { ctx.pending_augments = $3.text; ctx.pending_augments_at = $3.at; }
+    | kwAUGMENTS error { ctx.error(mibc::msg::kIndexListSyntax); }
     ;
 
 indexItems
@@ -350,7 +407,15 @@ defaultValue
     | chMINUS tokNUMBER { ctx.pending_default = {mibc::Value_Kind::negative_number, {}, $2.number, $1.at}; }
     | tokNAME { ctx.pending_default = {mibc::Value_Kind::name, $1.text, 0, $1.at}; }
     | chLCB oidComponents chRCB { ctx.pending_default = {mibc::Value_Kind::oid, {}, 0, $1.at}; }
+    /* BITS: the names of the bits that are set, or none */
+    | chLCB chRCB { ctx.pending_default = {mibc::Value_Kind::bit_names, {}, 0, $1.at}; }
+    | chLCB tokNAME chCOMMA bitNames chRCB { ctx.pending_default = {mibc::Value_Kind::bit_names, {}, 0, $1.at}; }
     | tokIP { ctx.pending_default = {mibc::Value_Kind::ip_address, $1.text, 0, $1.at}; }
+    ;
+
+bitNames
+    : tokNAME
+    | bitNames chCOMMA tokNAME
     ;
 
 oidComponents
@@ -420,6 +485,161 @@ trapVariables
     | trapVariables tokNAME { ctx.error(mibc::msg::kVarsMissingComma); ctx.pending_variables.push_back($2.text); }
     ;
 
+/* A MACRO's body is skipped by the scanner; only the SMI modules may define one. */
+macroDefinition
+    : tokNAME kwMACRO { ctx.macro($1.text, $1.at); }
+    | smiKeyword kwMACRO { ctx.macro($1.text, $1.at); }
+    ;
+
+moduleIdentity
+    : tokNAME kwMODULE_IDENTITY kwLAST_UPDATED tokSTRING kwORGANIZATION tokSTRING kwCONTACT_INFO tokSTRING
+      optDescription revisions isToken oidValue
+        { ctx.smiv2_item(mibc::Item_Kind::oid_item, "MODULE-IDENTITY", $1.text, $1.at, $12); }
+    | tokNAME kwMODULE_IDENTITY error { ctx.macro_syntax("MODULE-IDENTITY", $1.text); }
+    ;
+
+revisions
+    : %empty
+    | revisions kwREVISION tokSTRING kwDESCRIPTION tokSTRING
+    ;
+
+objectIdentity
+    : tokNAME kwOBJECT_IDENTITY statusClause optDescription optReference isToken oidValue
+        { ctx.smiv2_item(mibc::Item_Kind::oid_item, "OBJECT-IDENTITY", $1.text, $1.at, $7); }
+    | tokNAME kwOBJECT_IDENTITY error { ctx.macro_syntax("OBJECT-IDENTITY", $1.text); }
+    ;
+
+textualConvention
+    : tokNAME isToken kwTEXTUAL_CONVENTION optDisplayHint statusClause optDescription optReference kwSYNTAX syntax
+        { ctx.textual_convention($1.text, $1.at, ctx.syn($9)); }
+    | tokNAME isToken kwTEXTUAL_CONVENTION error { ctx.macro_syntax("TEXTUAL-CONVENTION", $1.text); ctx.clear_pending(); }
+    ;
+
+optDisplayHint
+    : %empty
+    | kwDISPLAY_HINT tokSTRING { ctx.pending_display_hint = $2.text; }
+    ;
+
+notificationType
+    : tokNAME kwNOTIFICATION_TYPE optObjects statusClause optDescription optReference isToken oidValue
+        { ctx.smiv2_item(mibc::Item_Kind::notification, "NOTIFICATION-TYPE", $1.text, $1.at, $8); }
+    | tokNAME kwNOTIFICATION_TYPE error { ctx.macro_syntax("NOTIFICATION-TYPE", $1.text); }
+    ;
+
+optObjects
+    : %empty
+    | kwOBJECTS chLCB names chRCB
+    ;
+
+names
+    : tokNAME { ctx.pending_variables.push_back($1.text); }
+    | names chCOMMA tokNAME { ctx.pending_variables.push_back($3.text); }
+    ;
+
+objectGroup
+    : tokNAME kwOBJECT_GROUP kwOBJECTS chLCB names chRCB statusClause optDescription optReference isToken oidValue
+        { ctx.smiv2_item(mibc::Item_Kind::conformance, "OBJECT-GROUP", $1.text, $1.at, $11); }
+    | tokNAME kwOBJECT_GROUP error { ctx.macro_syntax("OBJECT-GROUP", $1.text); }
+    ;
+
+notificationGroup
+    : tokNAME kwNOTIFICATION_GROUP kwNOTIFICATIONS chLCB names chRCB statusClause optDescription optReference
+      isToken oidValue
+        { ctx.smiv2_item(mibc::Item_Kind::conformance, "NOTIFICATION-GROUP", $1.text, $1.at, $11); }
+    | tokNAME kwNOTIFICATION_GROUP error { ctx.macro_syntax("NOTIFICATION-GROUP", $1.text); }
+    ;
+
+/* The groups and objects a compliance names may be another module's: they are read, not looked up. */
+moduleCompliance
+    : tokNAME kwMODULE_COMPLIANCE statusClause optDescription optReference complianceModules isToken oidValue
+        { ctx.smiv2_item(mibc::Item_Kind::conformance, "MODULE-COMPLIANCE", $1.text, $1.at, $8); }
+    | tokNAME kwMODULE_COMPLIANCE error { ctx.macro_syntax("MODULE-COMPLIANCE", $1.text); }
+    ;
+
+complianceModules
+    : complianceModule
+    | complianceModules complianceModule
+    ;
+
+complianceModule
+    : kwMODULE optModuleName optMandatoryGroups complianceItems
+    ;
+
+optModuleName
+    : %empty
+    | tokNAME
+    | tokNAME oidValue
+    ;
+
+optMandatoryGroups
+    : %empty
+    | kwMANDATORY_GROUPS chLCB otherNames chRCB
+    ;
+
+otherNames
+    : tokNAME
+    | otherNames chCOMMA tokNAME
+    ;
+
+complianceItems
+    : %empty
+    | complianceItems complianceItem
+    ;
+
+complianceItem
+    : kwGROUP tokNAME optDescription
+    | kwOBJECT tokNAME optRefinedSyntax optWriteSyntax optMinAccess optDescription
+    ;
+
+optRefinedSyntax
+    : %empty
+    | kwSYNTAX syntax
+    ;
+
+optWriteSyntax
+    : %empty
+    | kwWRITE_SYNTAX syntax
+    ;
+
+optMinAccess
+    : %empty
+    | kwMIN_ACCESS maxAccess
+    ;
+
+agentCapabilities
+    : tokNAME kwAGENT_CAPABILITIES kwPRODUCT_RELEASE tokSTRING statusClause optDescription optReference
+      supportedModules isToken oidValue
+        { ctx.smiv2_item(mibc::Item_Kind::conformance, "AGENT-CAPABILITIES", $1.text, $1.at, $10); }
+    | tokNAME kwAGENT_CAPABILITIES error { ctx.macro_syntax("AGENT-CAPABILITIES", $1.text); }
+    ;
+
+supportedModules
+    : %empty
+    | supportedModules kwSUPPORTS tokNAME optOid kwINCLUDES chLCB otherNames chRCB variations
+    ;
+
+optOid
+    : %empty
+    | oidValue
+    ;
+
+variations
+    : %empty
+    | variations kwVARIATION tokNAME optRefinedSyntax optWriteSyntax optVariationAccess optCreation optDefval
+      optDescription
+    ;
+
+/* "not-implemented" and "write-only" are also allowed here. */
+optVariationAccess
+    : %empty
+    | kwACCESS maxAccess
+    ;
+
+optCreation
+    : %empty
+    | kwCREATION_REQUIRES chLCB otherNames chRCB
+    ;
+
 conventionDefinition
     : tokNAME isToken syntax { ctx.convention($1.text, $1.at, ctx.syn($3)); }
     | tokNAME isToken error { ctx.error(mibc::msg::kTcSyntax); }
@@ -436,6 +656,16 @@ syntax
         }
     | kwINTEGER chLCB error chRCB
         { ctx.error(mibc::msg::kEnumListSyntax); ctx.pending_enums.clear(); ctx.fresh($$); ctx.syn($$).kind = mibc::Syntax_Kind::bad; }
+    | kwBITS chLCB { ctx.in_bits = true; } enumItems chRCB
+        {
+            ctx.in_bits = false;
+            ctx.fresh($$); ctx.syn($$).kind = mibc::Syntax_Kind::bits; ctx.syn($$).enumeration = ctx.enumeration(); ctx.syn($$).at = $1.at;
+        }
+    /* a convention's enumeration or bits narrowed (in conformance statements) */
+    | tokNAME chLCB enumItems chRCB
+        { ctx.pending_enums.clear(); ctx.fresh($$); ctx.syn($$).kind = mibc::Syntax_Kind::type_name; ctx.syn($$).name = $1.text; ctx.syn($$).at = $1.at; }
+    | kwBITS chLCB error chRCB
+        { ctx.in_bits = false; ctx.error(mibc::msg::kEnumListSyntax); ctx.pending_enums.clear(); ctx.fresh($$); ctx.syn($$).kind = mibc::Syntax_Kind::bad; }
     | kwSEQUENCE kwOF tokNAME
         { ctx.fresh($$); ctx.syn($$).kind = mibc::Syntax_Kind::sequence_of; ctx.syn($$).name = $3.text; ctx.syn($$).at = $3.at; }
     | kwSEQUENCE kwOF tokNAME sizeRange
@@ -452,13 +682,27 @@ enumItems
     | enumItems enumItem { ctx.error(mibc::msg::kEnumMissingComma); }
     ;
 
+/* SMIv2 modules use some of SNMPv1's keywords as labels */
+keywordLabel
+    : kwDEPRECATED | kwMANDATORY | kwOPTIONAL | kwOBSOLETE
+    ;
+
 enumItem
-    : tokNAME chLPR tokNUMBER chRPR
+    : keywordLabel chLPR tokNUMBER chRPR { ctx.pending_enums.push_back(mibc::Enum_Item{$1.text, $3.number}); }
+    | tokNAME chLPR tokNUMBER chRPR
         {
-            if ($3.number == 0) ctx.warning(mibc::format(mibc::msg::kEnumZero, std::string($1.text).c_str()));
+            if ($3.number == 0 && !ctx.in_bits && !ctx.in_smiv2_module())
+                ctx.warning(mibc::format(mibc::msg::kEnumZero, std::string($1.text).c_str()));
             ctx.pending_enums.push_back(mibc::Enum_Item{$1.text, $3.number});
         }
-    | tokNAME chLPR chMINUS tokNUMBER chRPR { ctx.error(mibc::msg::kEnumNegative); }
+    | tokNAME chLPR chMINUS tokNUMBER chRPR
+        {
+            // SMIv2 allows negative enumerated values (RFC 2578, 7.1.1).
+            if (ctx.in_smiv2_module() && !ctx.in_bits)
+                ctx.pending_enums.push_back(mibc::Enum_Item{$1.text, $4.number, true});
+            else
+                ctx.error(mibc::msg::kEnumNegative);
+        }
     | tokNAME chLPR error chRPR { ctx.error(mibc::msg::kEnumNotNumber); }
     | tokNAME error { ctx.error(mibc::msg::kEnumValueSyntax); }
     ;
@@ -483,6 +727,7 @@ builtinType
     | kwGAUGE { ctx.fresh($$).kind = mibc::Syntax_Kind::gauge; }
     | kwTIMETICKS { ctx.fresh($$).kind = mibc::Syntax_Kind::time_ticks; }
     | kwOPAQUE { ctx.fresh($$).kind = mibc::Syntax_Kind::opaque; }
+    | kwBITS { ctx.fresh($$).kind = mibc::Syntax_Kind::bits; }
     | kwOCTET { ctx.error(mibc::msg::kOctetString); ctx.fresh($$).kind = mibc::Syntax_Kind::octet_string; }
     | kwOBJECT { ctx.error(mibc::msg::kObjectIdentifier); ctx.fresh($$).kind = mibc::Syntax_Kind::object_identifier; }
     ;
@@ -497,11 +742,57 @@ sizeRange
         { ctx.fresh($$); ctx.syn($$).bound = mibc::Bound_Kind::size; ctx.syn($$).single = true; ctx.syn($$).low = ctx.syn($4).low; ctx.syn($$).high = ctx.syn($4).low; }
     | chLPR kwSIZE chLPR bound dots bound chRPR chRPR
         { ctx.fresh($$); ctx.syn($$).bound = mibc::Bound_Kind::size; ctx.syn($$).low = ctx.syn($4).low; ctx.syn($$).high = ctx.syn($6).low; }
+    /* SMIv2 lists alternatives; the output keeps the span from the least to the most */
+    | chLPR kwSIZE chLPR bound dots bound chBAR sizeParts chRPR chRPR
+        {
+            ctx.fresh($$); ctx.syn($$).low = ctx.syn($4).low; ctx.syn($$).high = ctx.syn($6).low;
+            $$.syntax = ctx.widen($$, $8); ctx.syn($$).bound = mibc::Bound_Kind::size;
+        }
+    | chLPR kwSIZE chLPR bound chBAR sizeParts chRPR chRPR
+        {
+            ctx.fresh($$); ctx.syn($$).low = ctx.syn($4).low; ctx.syn($$).high = ctx.syn($4).low;
+            $$.syntax = ctx.widen($$, $6); ctx.syn($$).bound = mibc::Bound_Kind::size;
+        }
+    | chLPR signedBound dots signedBound chBAR rangeParts chRPR
+        {
+            ctx.fresh($$); ctx.syn($$).bound = mibc::Bound_Kind::range; ctx.syn($$).low = ctx.syn($2).low; ctx.syn($$).high = ctx.syn($4).low;
+            $$.syntax = ctx.widen($$, $6); ctx.syn($$).bound = mibc::Bound_Kind::range;
+        }
+    | chLPR signedBound chBAR rangeParts chRPR
+        {
+            ctx.fresh($$); ctx.syn($$).bound = mibc::Bound_Kind::range; ctx.syn($$).low = ctx.syn($2).low; ctx.syn($$).high = ctx.syn($2).low;
+            $$.syntax = ctx.widen($$, $4); ctx.syn($$).bound = mibc::Bound_Kind::range;
+        }
+    | chLPR signedBound chRPR
+        {
+            if (!ctx.in_smiv2_module()) ctx.error(mibc::msg::kMissingDotDot);
+            ctx.fresh($$); ctx.syn($$).bound = mibc::Bound_Kind::range; ctx.syn($$).low = ctx.syn($2).low; ctx.syn($$).high = ctx.syn($2).low;
+        }
     | chLPR kwSIZE error chRPR { ctx.error(mibc::msg::kSizeSyntax); ctx.fresh($$); }
     | chLPR kwSIZE chLPR error chRPR chRPR { ctx.error(mibc::msg::kSizeSyntax); ctx.fresh($$); }
     | chLPR signedBound dots signedBound chRPR
         { ctx.fresh($$); ctx.syn($$).bound = mibc::Bound_Kind::range; ctx.syn($$).low = ctx.syn($2).low; ctx.syn($$).high = ctx.syn($4).low; }
     | chLPR error chRPR { ctx.error(mibc::msg::kRangeSyntax); ctx.fresh($$); }
+    ;
+
+sizePart
+    : bound { ctx.fresh($$); ctx.syn($$).low = ctx.syn($1).low; ctx.syn($$).high = ctx.syn($1).low; }
+    | bound tokDOTDOT bound { ctx.fresh($$); ctx.syn($$).low = ctx.syn($1).low; ctx.syn($$).high = ctx.syn($3).low; }
+    ;
+
+sizeParts
+    : sizePart { $$.syntax = $1.syntax; }
+    | sizeParts chBAR sizePart { $$.syntax = ctx.widen($1, $3); }
+    ;
+
+rangePart
+    : signedBound { ctx.fresh($$); ctx.syn($$).low = ctx.syn($1).low; ctx.syn($$).high = ctx.syn($1).low; }
+    | signedBound tokDOTDOT signedBound { ctx.fresh($$); ctx.syn($$).low = ctx.syn($1).low; ctx.syn($$).high = ctx.syn($3).low; }
+    ;
+
+rangeParts
+    : rangePart { $$.syntax = $1.syntax; }
+    | rangeParts chBAR rangePart { $$.syntax = ctx.widen($1, $3); }
     ;
 
 dots
@@ -545,6 +836,7 @@ int yylex(YYSTYPE* value, mibc::Compile_Context& ctx) {
 
 void yyerror(mibc::Compile_Context& ctx, const char* text) {
     if (ctx.scanner.stopped()) return;  // the end was the scanner's, already reported
+    if (ctx.scanner.take_cut_short()) return;  // "unexpected end of file" said where
     if (std::strcmp(text, "memory exhausted") == 0) {
         ctx.error(mibc::msg::kStackOverflow);
         ctx.stack_overflow = true;

@@ -35,6 +35,13 @@ enum class Syntax_Kind : uint8_t {
     sequence,     // a row: the name of a SEQUENCE type
     convention,   // the name of a textual convention
     type_name,    // a name not yet resolved
+    // SMIv2 (RFC 2578): the application types beside those of SNMPv1, and BITS.
+    integer32,
+    unsigned32,
+    counter32,
+    gauge32,
+    counter64,
+    bits,         // the names in enumeration
 };
 
 enum class Bound_Kind : uint8_t { none, size, range };
@@ -63,10 +70,14 @@ struct Syntax {
 struct Enum_Item {
     std::string_view label;
     uint32_t value = 0;
+    bool negative = false;  // SMIv2 only
 };
 
-enum class Access : uint8_t { not_used, read_only, read_write, write_only, not_accessible, bad };
-enum class Status : uint8_t { not_used, mandatory, optional, deprecated, obsolete, bad };
+enum class Access : uint8_t {
+    not_used, read_only, read_write, write_only, not_accessible, bad,
+    read_create, accessible_for_notify,  // SMIv2's MAX-ACCESS only
+};
+enum class Status : uint8_t { not_used, mandatory, optional, deprecated, obsolete, bad, current };
 
 enum class Index_Kind : uint8_t { name, integer, octet_string, object_identifier, network_address, ip_address };
 
@@ -78,7 +89,7 @@ struct Index_Item {
     Source_Position at;
 };
 
-enum class Value_Kind : uint8_t { none, text, binary, hex, number, negative_number, name, oid, ip_address };
+enum class Value_Kind : uint8_t { none, text, binary, hex, number, negative_number, name, oid, ip_address, bit_names };
 
 struct Default_Value {
     Value_Kind kind = Value_Kind::none;
@@ -87,7 +98,10 @@ struct Default_Value {
     Source_Position at;
 };
 
-enum class Item_Kind : uint8_t { oid_item, object, sequence, convention, trap, smi, imported };
+// notification: an SMIv2 NOTIFICATION-TYPE; conformance: an OBJECT-GROUP,
+// NOTIFICATION-GROUP, MODULE-COMPLIANCE or AGENT-CAPABILITIES. Both are
+// registered and checked, but make no node of the output tree.
+enum class Item_Kind : uint8_t { oid_item, object, sequence, convention, trap, smi, imported, notification, conformance };
 
 struct Member {
     std::string_view name;
@@ -109,6 +123,8 @@ struct Item {
     int parent = kNone;           // item index; kNone for the root
     std::vector<int> children;    // item indexes, in number order after resolution
     bool registered = false;
+    bool implicit = false;  // an arc named inside another item's OID value
+    bool unnamed = false;   // such an arc given by number alone: a named item there takes its place
 
     // Objects.
     Syntax syntax;
@@ -125,7 +141,15 @@ struct Item {
 
     // Imported items: where from.
     std::string_view from_module;
-    int target = kNone;  // the item it stands for
+    int target = kNone;  // the item it stands for; for an OID item another module registered first, that one
+
+    // SMIv2: the macro that defined the item (its import is then used), and
+    // what the node keeps for the windows.
+    std::string_view macro;
+    std::string_view description;
+    std::string_view units;
+    std::string_view display_hint;
+    std::string_view augments;  // a row that AUGMENTS another: that row's name
 };
 
 struct Module {
@@ -134,6 +158,7 @@ struct Module {
     Name_Table names;  // defined and imported items
     std::vector<std::string_view> aliases;
     bool duplicate = false;
+    bool smiv2 = false;  // imports from SNMPv2-SMI or holds a MODULE-IDENTITY
 };
 
 struct Mib_Model {

@@ -47,6 +47,12 @@ std::string syntax_text(const Syntax& syntax) {
         case Syntax_Kind::sequence: return "Row SEQUENCE " + text(syntax.name);
         case Syntax_Kind::convention: return text(syntax.name) + bounds_text(syntax, true);
         case Syntax_Kind::type_name: return "**unknown syntax**";
+        case Syntax_Kind::integer32: return "Integer32" + bounds_text(syntax, false);
+        case Syntax_Kind::unsigned32: return "Unsigned32" + bounds_text(syntax, false);
+        case Syntax_Kind::counter32: return "Counter32";
+        case Syntax_Kind::gauge32: return "Gauge32" + bounds_text(syntax, false);
+        case Syntax_Kind::counter64: return "Counter64";
+        case Syntax_Kind::bits: return "BITS";
     }
     return "**unknown syntax**";
 }
@@ -59,6 +65,8 @@ const char* access_text(Access access) {
         case Access::write_only: return "write-only";
         case Access::not_accessible: return "not-accessible";
         case Access::bad: return "**bad**";
+        case Access::read_create: return "read-create";
+        case Access::accessible_for_notify: return "accessible-for-notify";
     }
     return "**bad**";
 }
@@ -71,6 +79,7 @@ const char* status_text(Status status) {
         case Status::deprecated: return "deprecated";
         case Status::obsolete: return "obsolete";
         case Status::bad: return "**bad**";
+        case Status::current: return "current";
     }
     return "**unknown**";
 }
@@ -137,6 +146,7 @@ private:
         };
         std::vector<Step> path;
         for (const int root : model_.roots) {
+            if (!in_tree(model_.items[static_cast<size_t>(root)])) continue;
             path.push_back({root, 0, std::to_string(model_.items[static_cast<size_t>(root)].number)});
             (this->*line)(model_.items[static_cast<size_t>(root)], path.back().dotted);
             while (!path.empty()) {
@@ -147,6 +157,7 @@ private:
                     continue;
                 }
                 const int child = item.children[step.next_child++];
+                if (!in_tree(model_.items[static_cast<size_t>(child)])) continue;
                 if (path.size() >= kMaxOidDepth) {
                     out_ += msg::kNestedTooDeep;
                     return;
@@ -158,6 +169,11 @@ private:
                 path.push_back({child, 0, std::move(dotted)});
             }
         }
+    }
+
+    // Notifications and conformance statements are registered but make no node.
+    static bool in_tree(const Item& item) {
+        return item.kind != Item_Kind::notification && item.kind != Item_Kind::conformance;
     }
 
     std::string_view parent_name(const Item& item) const {
@@ -256,14 +272,15 @@ private:
         bool heading = false;
         for (const Item& item : model_.items) {
             if ((item.kind != Item_Kind::object && item.kind != Item_Kind::convention) ||
-                item.syntax.kind != Syntax_Kind::enumerated || item.syntax.enumeration == kNone)
+                (item.syntax.kind != Syntax_Kind::enumerated && item.syntax.kind != Syntax_Kind::bits) ||
+                item.syntax.enumeration == kNone)
                 continue;
             if (!heading) out_ += "\n-- Enumerations\n";
             heading = true;
             const auto& values = model_.enumerations[static_cast<size_t>(item.syntax.enumeration)];
             out_ += format("*%s %u (\n", text(item.name).c_str(), static_cast<unsigned>(values.size()));
             for (const Enum_Item& value : values)
-                out_ += format("    %-20s %lu\n", text(value.label).c_str(), ul(value.value));
+                out_ += format("    %-20s %s%lu\n", text(value.label).c_str(), value.negative ? "-" : "", ul(value.value));
             out_ += ")\n";
             if (out_.size() > kFlushSize) flush();
         }

@@ -23,27 +23,26 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_name_char(int c) { return is_letter(c) || is_digit(c) || c == '-' || c == '_'; }
 bool is_hex(int c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-// Only regular files: a name such as /dev/zero or a pipe must not keep the
-// compiler reading for ever.
-bool read_file(const std::string& name, std::string& text) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(name, error)) return false;
-    const auto size = std::filesystem::file_size(name, error);
-    std::ifstream in(name, std::ios::binary);
-    if (error || !in) return false;
-    text.assign(static_cast<size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<size_t>(in.gcount()));
-    return true;
-}
-
 }  // namespace
 
 Scanner::Scanner(Diagnostics& diagnostics, String_Space& space, std::string main_name, std::string main_text)
     : diagnostics_(diagnostics), space_(space) {
-    file_names_.push_back(std::move(main_name));
-    texts_.push_back(std::move(main_text));
-    sources_.push_back(Source{&file_names_.back(), texts_.back()});
+    push(std::move(main_name), std::move(main_text), 0);
+    token_start_ = here();
+}
+
+void Scanner::push(std::string name, std::string text, size_t depth) {
+    file_names_.push_back(std::move(name));
+    texts_.push_back(std::move(text));
+    Source source{&file_names_.back(), texts_.back()};
+    source.depth = depth;
+    sources_.push_back(source);
+}
+
+void Scanner::prepend(std::vector<Module_Source> sources) {
+    const size_t depth = sources_.back().depth;
+    for (auto source = sources.rbegin(); source != sources.rend(); ++source)
+        push(std::move(source->file_name), std::move(source->text), depth);
     token_start_ = here();
 }
 
@@ -73,28 +72,43 @@ void Scanner::advance() {
 }
 
 bool Scanner::include(std::string_view file_name) {
-    if (sources_.size() > kIncludeDepth) {
+    if (sources_.back().depth >= kIncludeDepth) {
         diagnostics_.error(token_start_, msg::kIncludeTooDeep);
         return false;
     }
     std::string name(file_name);
     std::string text;
-    bool opened = read_file(name, text);
+    bool opened = read_mib_file(name, text);
     if (!opened) {
         // A name relative to the including file's folder.
         const auto folder = std::filesystem::path(*sources_.back().name).parent_path();
         if (!folder.empty() && std::filesystem::path(name).is_relative()) {
             const std::string beside = (folder / name).string();
-            opened = read_file(beside, text);
+            opened = read_mib_file(beside, text);
+        }
+    }
+    const size_t depth = sources_.back().depth + 1;
+    if (!opened && loader_ != nullptr && loader_->known(name)) return true;  // read already
+    if (!opened && loader_ != nullptr) {
+        // A module's name: the module and what it imports that is not read yet.
+        auto sources = loader_->supply({name});
+        if (!sources.empty()) {
+            for (auto source = sources.rbegin(); source != sources.rend(); ++source)
+                push(std::move(source->file_name), std::move(source->text), depth);
+            return true;
         }
     }
     if (!opened) {
         diagnostics_.error(token_start_, format(msg::kIncludeOpen, name.c_str()));
         return false;
     }
-    file_names_.push_back(std::move(name));
-    texts_.push_back(std::move(text));
-    sources_.push_back(Source{&file_names_.back(), texts_.back()});
+    text = Module_Loader::text_for(std::move(text));
+    if (loader_ != nullptr) {
+        const Module_References references = scan_references(text);
+        if (loader_->supplied_all(references)) return true;  // read already, before a module that imports it
+        loader_->know(references);
+    }
+    push(std::move(name), std::move(text), depth);
     return true;
 }
 
@@ -118,7 +132,15 @@ Token Scanner::next(Token_Value& value) {
         const bool include_name = after_include_ && token == Token::tokSTRING;
         after_include_ = token == Token::dirINCLUDE;
         if (include_name) include(value.text);
+        if (token == Token::kwBEGIN) ++sources_.back().open_modules;
+        if (token == Token::kwEND && sources_.back().open_modules > 0) --sources_.back().open_modules;
         if (token != Token::end_of_input) return token;
+        if (sources_.back().open_modules > 0) {
+            // A file cut short inside a module: said once, for the file that ends.
+            diagnostics_.error(here(), format(msg::kUnexpectedEnd, sources_.back().name->c_str()));
+            sources_.back().open_modules = 0;
+            cut_short_ = true;
+        }
         if (sources_.size() == 1) return token;
         sources_.pop_back();  // back in the including file
     }
@@ -132,11 +154,8 @@ Token Scanner::scan(Token_Value& value) {
         if (c == kEnd) return Token::end_of_input;
         if (c == '-' && peek(1) == '-') {
             // A comment runs to the end of the line, whatever it holds.
+            // The end of the file ends a comment too: a last line need not end in a line feed.
             while (peek() != '\n' && peek() != kEnd) advance();
-            if (peek() == kEnd) {
-                error(msg::kEofInComment);
-                return Token::end_of_input;
-            }
             continue;
         }
         if (is_letter(c) || is_digit(c) || c == '_') return scan_word(value);
@@ -148,6 +167,7 @@ Token Scanner::scan(Token_Value& value) {
             case ')': return Token::chRPR;
             case ';': return Token::chSEMI;
             case ',': return Token::chCOMMA;
+            case '|': return Token::chBAR;
             case '-': return Token::chMINUS;
             case '.': {
                 size_t dots = 1;
@@ -198,6 +218,7 @@ Token Scanner::scan_word(Token_Value& value) {
                                           [](const Keyword& k, std::string_view w) { return k.text < w; });
     if (keyword != std::end(kKeywords) && keyword->text == word) {
         value.text = keyword->text;
+        if (keyword->token == Token::kwMACRO) skip_macro_body();
         return keyword->token;
     }
     if (!keep(word, value.text)) return Token::end_of_input;
@@ -210,6 +231,7 @@ Token Scanner::scan_text(Token_Value& value) {
     while (peek() != '"' && peek() != kEnd) advance();
     if (peek() == kEnd) {
         error(msg::kEofInString);
+        sources_.back().open_modules = 0;  // the end is said
         return Token::end_of_input;
     }
     const std::string_view text(source.text.data() + begin, source.at - begin);
@@ -224,6 +246,7 @@ Token Scanner::scan_quoted(Token_Value& value) {
     while (peek() != '\'' && peek() != '\n' && peek() != kEnd) advance();
     if (peek() == kEnd) {
         error(msg::kEofInString);
+        sources_.back().open_modules = 0;  // the end is said
         return Token::end_of_input;
     }
     if (peek() == '\n') {
@@ -292,6 +315,28 @@ Token Scanner::scan_directive(Token_Value& value) {
     return Token::end_of_input;
 }
 
+// A MACRO definition's body (the SMI modules' own notation) runs to the next
+// END; it is skipped here so that the grammar sees the definition as a whole.
+void Scanner::skip_macro_body() {
+    while (!at_end()) {
+        const int c = peek();
+        if (c == '-' && peek(1) == '-') {
+            while (peek() != '\n' && !at_end()) advance();
+        } else if (c == '"') {
+            advance();
+            while (peek() != '"' && !at_end()) advance();
+            if (!at_end()) advance();
+        } else if (is_letter(c)) {
+            const Source& source = sources_.back();
+            const size_t begin = source.at;
+            while (is_name_char(peek()) && !(peek() == '-' && peek(1) == '-')) advance();
+            if (std::string_view(source.text.data() + begin, source.at - begin) == "END") return;
+        } else {
+            advance();
+        }
+    }
+}
+
 std::string_view token_name(Token token) {
     static constexpr std::string_view kNames[] = {
         "dirADDOPT",   "dirALIASMODULE", "dirALIASSYMBOL", "dirHELP",          "dirINCLUDE",  "dirPOPOPT",
@@ -306,10 +351,41 @@ std::string_view token_name(Token token) {
         "chRPR",       "chSEMI",         "chCOMMA",        "chMINUS",          "chDOT",       "chOTHER",
         "tokDOTDOT",   "tokBADDOTDOT",   "tokIS",          "tokBADIS",         "tokBADSTR",   "tokNAME",
         "tokSTRING",   "tokNUMBER",      "tokBSTR",        "tokHSTR",          "tokIP",
+        "kwAGENT_CAPABILITIES",
+        "kwAUGMENTS",
+        "kwBITS",
+        "kwCONTACT_INFO",
+        "kwCREATION_REQUIRES",
+        "kwDISPLAY_HINT",
+        "kwGROUP",
+        "kwINCLUDES",
+        "kwLAST_UPDATED",
+        "kwMACRO",
+        "kwMANDATORY_GROUPS",
+        "kwMAX_ACCESS",
+        "kwMIN_ACCESS",
+        "kwMODULE",
+        "kwMODULE_COMPLIANCE",
+        "kwMODULE_IDENTITY",
+        "kwNOTIFICATION_GROUP",
+        "kwNOTIFICATION_TYPE",
+        "kwNOTIFICATIONS",
+        "kwOBJECT_GROUP",
+        "kwOBJECT_IDENTITY",
+        "kwOBJECTS",
+        "kwORGANIZATION",
+        "kwPRODUCT_RELEASE",
+        "kwREVISION",
+        "kwSUPPORTS",
+        "kwTEXTUAL_CONVENTION",
+        "kwUNITS",
+        "kwVARIATION",
+        "kwWRITE_SYNTAX",
+        "chBAR",
     };
-    static_assert(std::size(kNames) == static_cast<size_t>(Token::tokIP) - static_cast<size_t>(Token::dirADDOPT) + 1);
+    static_assert(std::size(kNames) == static_cast<size_t>(Token::chBAR) - static_cast<size_t>(Token::dirADDOPT) + 1);
     const int number = static_cast<int>(token);
-    if (number >= static_cast<int>(Token::dirADDOPT) && number <= static_cast<int>(Token::tokIP))
+    if (number >= static_cast<int>(Token::dirADDOPT) && number <= static_cast<int>(Token::chBAR))
         return kNames[number - static_cast<int>(Token::dirADDOPT)];
     return "end of input";
 }

@@ -6,9 +6,11 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "mibc/diagnostics.h"
+#include "mibc/module_path.h"
 #include "mibc/string_space.h"
 #include "mibc/tokens.h"
 
@@ -37,8 +39,19 @@ public:
     // the next token comes from the included file.
     bool include(std::string_view file_name);
 
+    // Sources read before what comes next, in the order given (modules the
+    // input imports, brought in by name).
+    void prepend(std::vector<Module_Source> sources);
+
+    // Where "#include" finds a module by name when no file has that name.
+    void set_loader(Module_Loader* loader) { loader_ = loader; }
+
     // A token the scanner cannot hold ended the input: the compile cannot go on.
     bool stopped() const { return stopped_; }
+
+    // A file ended inside a module; already reported, so the parser's own
+    // "syntax error" that follows says nothing new.
+    bool take_cut_short() { return std::exchange(cut_short_, false); }
 
 private:
     struct Source {
@@ -47,7 +60,11 @@ private:
         size_t at = 0;
         uint32_t line = 1;
         uint32_t column = 0;
+        uint32_t open_modules = 0;  // BEGIN without its END yet
+        size_t depth = 0;           // of includes
     };
+
+    void push(std::string name, std::string text, size_t depth);
 
     int peek(size_t ahead = 0) const;
     void advance();
@@ -58,6 +75,7 @@ private:
     Token scan_quoted(Token_Value& value);
     Token scan_colon();
     Token scan_directive(Token_Value& value);
+    void skip_macro_body();
     bool keep(std::string_view text, std::string_view& stored);
     void error(std::string_view text) { diagnostics_.error(token_start_, text); }
     Source_Position here() const;
@@ -70,6 +88,8 @@ private:
     Source_Position token_start_;
     bool stopped_ = false;
     bool after_include_ = false;  // the last token was #include
+    bool cut_short_ = false;
+    Module_Loader* loader_ = nullptr;
 };
 
 }  // namespace mibc

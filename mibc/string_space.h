@@ -1,4 +1,4 @@
-// The budget for the texts of tokens and names, counted in blocks of 16384
+// The budget for the texts of tokens and names, counted in blocks of 65536
 // bytes: a token must fit in one block, and the number of blocks is bounded
 // so that no input can make the compiler take unbounded memory. The texts
 // themselves stay in the source files' buffers, which live as long as the
@@ -10,10 +10,11 @@
 
 namespace mibc {
 
-inline constexpr size_t kStringBlockSize = 16384;
+// Published modules hold texts of some tens of kilobytes (SNMPv2-TC's DESCRIPTIONs).
+inline constexpr size_t kStringBlockSize = 65536;
 // 256 MiB of token text: far above any published MIB module, and enough for
 // generated modules of some hundred thousand objects.
-inline constexpr size_t kMaxStringBlocks = 16384;
+inline constexpr size_t kMaxStringBlocks = 4096;
 
 class String_Space {
 public:

@@ -1,5 +1,6 @@
 #include "tree/instance_value.h"
 
+#include <charconv>
 #include <limits>
 #include <optional>
 
@@ -40,6 +41,13 @@ std::optional<Bytes> unsigned_octets(std::string_view text) {
     return encode_unsigned(static_cast<uint32_t>(*number));
 }
 
+std::optional<Bytes> counter64_octets(std::string_view text) {
+    uint64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return encode_unsigned64(number);
+}
+
 std::optional<Bytes> octets_from_text(int syntax_code, std::string_view text, const Object_Type* type) {
     // An address written as a dotted quad is its four octets, whatever the
     // text's type says; any other text goes by the type.
@@ -54,6 +62,8 @@ std::optional<Bytes> octets_from_text(int syntax_code, std::string_view text, co
         case syntax::kGauge:
         case syntax::kTimeTicks:
             return unsigned_octets(text);
+        case syntax::kCounter64:
+            return counter64_octets(text);
         case syntax::kObjectId:
             return ber_oid_from_dotted(text);
         case syntax::kDisplayText:
@@ -88,6 +98,7 @@ Rendered_Value render_value(const Iso_Instance& instance) {
         case syntax::kCounter:
         case syntax::kGauge:
         case syntax::kTimeTicks:
+        case syntax::kCounter64:
             return {decimal_from_twos_complement(instance.value), syntax::kInteger};
         case syntax::kObjectId:
             return {dotted_from_ber_oid(instance.value), syntax::kObjectId};

@@ -20,13 +20,17 @@ int SyntaxEnum(std::string_view text) {
     // Only the first 49 characters of a syntax text take part.
     text = text.substr(0, 49);
     auto starts = [&](std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; };
-    if (starts("INTEGER") || starts("Enum")) return syntax::kInteger;
-    if (starts("OctetString") || text == "OwnerString" || names_display_string(text))
+    if (starts("INTEGER") || starts("Enum") || starts("Integer32")) return syntax::kInteger;
+    if (starts("OctetString") || text == "OwnerString" || names_display_string(text) || text == "BITS")
         return syntax::kOctetString;
+    if (starts("Unsigned32") || starts("Gauge32")) return syntax::kGauge;
+    if (text == "Counter32") return syntax::kCounter;
+    if (text == "Counter64") return syntax::kCounter64;
     if (text == "Null") return syntax::kNull;
     if (text == "ObjectID") return syntax::kObjectId;
     if (text == "SEQUENCE") return syntax::kSequence;
-    if (text == "IpAddress") return syntax::kIpAddress;
+    // RFC 1155's NetworkAddress has the one choice of an internet address.
+    if (text == "IpAddress" || text == "NetworkAddress") return syntax::kIpAddress;
     if (text == "Counter") return syntax::kCounter;
     if (text == "Gauge") return syntax::kGauge;
     if (text == "TimeTicks") return syntax::kTimeTicks;
@@ -114,7 +118,9 @@ void Object_Type::derive_bounds() {
     }
     lower = {0, Bound::kPositive};
     upper = {kFullRange, Bound::kPositive};
-    size = (text == "Counter" || text == "Gauge") ? 4 : 0;
+    const bool four_octets = text == "Counter" || text == "Gauge" || text == "Counter32" || text == "Gauge32" ||
+                             text == "Unsigned32";
+    size = four_octets ? 4 : text == "Counter64" ? 8 : 0;
 }
 
 bool Object_Type::is_display_text() const { return names_display_string(syntax) || syntax == "OwnerString"; }

@@ -24,12 +24,15 @@ inline constexpr int kCounter = 0x41;
 inline constexpr int kGauge = 0x42;
 inline constexpr int kTimeTicks = 0x43;
 inline constexpr int kOpaque = 0x44;
+inline constexpr int kCounter64 = 0x46;  // SMIv2; Unsigned32 and Gauge32 are kGauge, Counter32 kCounter
 inline constexpr int kDisplayText = 0x16;
 }  // namespace syntax
 
-// The syntax code of a syntax text: "INTEGER..." and "Enum..." are INTEGER,
-// "OctetString...", "OwnerString" and "DisplayString" OCTET STRING, and the
-// other type names by exact match.
+// The syntax code of a syntax text: "INTEGER...", "Integer32..." and
+// "Enum..." are INTEGER, "OctetString...", "BITS", "OwnerString" and
+// "DisplayString" OCTET STRING, "Unsigned32..." and "Gauge32..." Gauge
+// (RFC 2578: the same application type), and the other type names by exact
+// match.
 int SyntaxEnum(std::string_view syntax_text);
 
 // A bound of a value range: a 32-bit magnitude with a sign byte.

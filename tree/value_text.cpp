@@ -21,6 +21,16 @@ Bytes encode_unsigned(uint32_t value) {
     return Bytes(octets.view().begin(), octets.view().end());
 }
 
+Bytes encode_unsigned64(uint64_t value) {
+    Bytes octets;
+    do {
+        octets.insert(octets.begin(), static_cast<uint8_t>(value));
+        value >>= 8;
+    } while (value != 0);
+    if (octets.front() >= 0x80) octets.insert(octets.begin(), 0x00);
+    return octets;
+}
+
 Integer_Octets signed_octets(int32_t value) {
     if (value >= 0) return unsigned_octets(static_cast<uint32_t>(value));
     // Two's complement in the fewest octets: a leading FF goes while the

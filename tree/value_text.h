@@ -24,6 +24,8 @@ struct Integer_Octets {
 // 0 -> 00, 127 -> 7F, 128 -> 00 80.
 Integer_Octets unsigned_octets(uint32_t value);
 Bytes encode_unsigned(uint32_t value);
+// The same for a 64-bit number (a Counter64): up to nine octets.
+Bytes encode_unsigned64(uint64_t value);
 
 // Two's complement contents of a signed number. Negative numbers are made
 // from the unsigned contents of their magnitude, inverted and incremented;

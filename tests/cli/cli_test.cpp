@@ -66,6 +66,21 @@ TEST_F(Cli, CompileRunsTheCompilerAlone) {
     EXPECT_EQ(run({"compile"}).exit_status, 2);
 }
 
+// Modules named on the command line are found on the --mib-dir folders, with every module they import.
+TEST_F(Cli, CompileFindsModulesByName) {
+    const std::string corpus = source_file("tests/fixtures/mibs/ietf");
+    Process_Result result = run_in_dir({"compile", "--mib-dir", corpus, "IF-MIB", "TCP-MIB", "--output", "if.out"});
+    EXPECT_EQ(result.exit_status, 0) << result.out;
+    EXPECT_NE(result.out.find(" parsed successfully\nresult: 0\n"), std::string::npos) << result.out;
+    const std::string output = dir.read("if.out");
+    EXPECT_NE(output.find("1.3.6.1.2.1.31.1.1.1.6 ifHCInOctets ifXEntry Counter64 read-only current\n"), std::string::npos);
+    EXPECT_NE(output.find(" tcpConnectionState "), std::string::npos);
+
+    result = run_in_dir({"compile", "--mib-dir", corpus, "NO-SUCH-MIB"});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_NE(result.out.find("Error opening Include file \"NO-SUCH-MIB\""), std::string::npos) << result.out;
+}
+
 TEST_F(Cli, LoadCompilesTheSourcesWhenThereAreAny) {
     for (const char* name : {"Mibi", "QUORVAN-SMI.mib", "QUORVAN-DEMO-MIB.mib"})
         dir.write(name, read_source_file(std::string("mibs/") + name));

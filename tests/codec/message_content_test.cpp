@@ -226,3 +226,21 @@ TEST(MessageContent, FirstReceivedByte) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Build, TheCentralRefusesToSetACounter64OverSnmpV1) {
+    sample.tree().find_by_name("demoGauge")->object_type->set_syntax("Counter64");
+    Request_Record record = snmp_request({"demoGauge.0"});
+    record.get = 0;
+    record.set = 1;
+    record.objects[0].value = "7";
+    try {
+        build(record);
+        ADD_FAILURE() << "a Counter64 Set was built";
+    } catch (const InvalidReferenceException& refusal) {
+        EXPECT_STREQ(refusal.what(), "SNMPv1 cannot carry a Counter64 value: demoGauge.0!");
+    }
+}
+
+}  // namespace

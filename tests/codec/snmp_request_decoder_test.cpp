@@ -297,3 +297,25 @@ TEST(FieldDeviceSettings, OneCommunityToBeginWith) {
 }
 
 }  // namespace
+
+namespace {
+
+// SNMPv1 has no Counter64 (RFC 3584, section 4): a Get of one is answered
+// noSuchName and a Get-next passes over it.
+TEST_F(Field_Request, SnmpV1CarriesNoCounter64) {
+    sample.tree().find_by_name("demoGauge")->object_type->set_syntax("Counter64");
+    sample.set("demoGauge.0", "4294967296");
+    const Field_Answer get = serve(snmp_message(0xA0, 1, 0, 0, {{demo_scalar(kDemoGauge), {0x05, 0x00}}}));
+    EXPECT_EQ(get.error_status, 2u);
+    EXPECT_EQ(get.error_index, 1u);
+    EXPECT_NE(trace.find("Getting value for instance demoGauge.0\nA Counter64 cannot be carried by SNMPv1: no such name\n"),
+              std::string::npos)
+        << trace;
+    const Field_Answer next = serve(snmp_message(0xA1, 2, 0, 0, {{demo_scalar(kDemoCounter), {0x05, 0x00}}}));
+    EXPECT_EQ(next.error_status, 0u);
+    ASSERT_EQ(next.record.objects.size(), 1u);
+    EXPECT_NE(next.record.objects[0].name, "demoGauge.0");
+    EXPECT_NE(next.record.objects[0].name, "demoCounter.0");
+}
+
+}  // namespace

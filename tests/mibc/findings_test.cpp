@@ -782,6 +782,8 @@ TEST(MibFindings, Checks) {
                      "g OBJECT-TYPE SYNTAX INTEGER (''H..5) ACCESS read-only STATUS mandatory ::= { d 6 }\n"
                      "h OBJECT-TYPE SYNTAX INTEGER (0..'123456789'H) ACCESS read-only STATUS mandatory ::= { d 7 }\n"
                      "i OBJECT-TYPE SYNTAX S (SIZE (1..4)) ACCESS read-only STATUS mandatory ::= { d 8 }\n"
+                     "k OBJECT-TYPE SYNTAX S (SIZE (1..9)) ACCESS read-only STATUS mandatory ::= { d 10 }\n"
+                     "l OBJECT-TYPE SYNTAX S (1..4) ACCESS read-only STATUS mandatory ::= { d 11 }\n"
                      "j OBJECT-TYPE SYNTAX INTEGER ('0000FF'H..'11111111'B) ACCESS read-only STATUS mandatory ::= { d 9 }\n",
                      "IMPORTS enterprises, OBJECT-TYPE, Counter FROM P;\n"),
      6, "E: (13,21) An OCTET STRING must have SIZE, not range specified\r\n"
@@ -791,9 +793,10 @@ TEST(MibFindings, Checks) {
         "E: (17,21) Invalid size values specifed, both sizes cannot tbe zero\r\n"
         "E: (18,21) size/range should not be expressed as zero length hex string\r\n"
         "E: (19,21) Hex value for size/range is too long\r\n"
-        "E: (20,21) size/range can not be specified since \"S\" already has this specified\r\n"
+        "E: (21,21) size/range given for \"S\" is not within its own\r\n"
+        "E: (22,21) size/range can not be specified since \"S\" already has this specified\r\n"
         "\n"
-        "*** main.mib parsed with 8 errors and 0 warnings\n"},
+        "*** main.mib parsed with 9 errors and 0 warnings\n"},
     {"syntax names",
      module_text("T ::= INTEGER\n"
                      "a OBJECT-TYPE SYNTAX Unknown ACCESS read-only STATUS mandatory ::= { d 1 }\n"
@@ -984,15 +987,13 @@ TEST(MibFindings, Checks) {
         "E: (23,42) Sequence \"BazEntry\" for row \"bazEntry\" contains item \"fooValue\" used in sequence \"BarEntry\" where indexes don't match\r\n"
         "\n"
         "*** main.mib parsed with 4 errors and 0 warnings\n"},
-    {"a restated size or range is remarked on by default",
+    {"a restated size or range is remarked on only with option W",
      module_text("fooTable OBJECT-TYPE SYNTAX SEQUENCE OF FooEntry ACCESS not-accessible STATUS mandatory ::= { d 1 }\n"
                      "fooEntry OBJECT-TYPE SYNTAX FooEntry ACCESS not-accessible STATUS mandatory INDEX { fooIndex } ::= { fooTable 1 }\n"
                      "FooEntry ::= SEQUENCE { fooIndex INTEGER (1..10), fooName OCTET STRING (SIZE (0..8)) }\n"
                      "fooIndex OBJECT-TYPE SYNTAX INTEGER (1..10) ACCESS read-only STATUS mandatory ::= { fooEntry 1 }\n"
                      "fooName OBJECT-TYPE SYNTAX OCTET STRING (SIZE (0..8)) ACCESS read-write STATUS mandatory ::= { fooEntry 2 }\n"),
-     0, "W: (14,24) Item \"fooIndex\" in sequence \"FooEntry\" has gratuitous range specified\r\n"
-        "W: (14,50) Item \"fooName\" in sequence \"FooEntry\" has gratuitous size specified\r\n"
-        "main.mib parsed successfully\n"},
+     0, "main.mib parsed successfully\n"},
     {"option E takes a restated size or range as matching",
      "#addOpt \"E\"\n" +
                  module_text("fooTable OBJECT-TYPE SYNTAX SEQUENCE OF FooEntry ACCESS not-accessible STATUS mandatory ::= { d 1 }\n"

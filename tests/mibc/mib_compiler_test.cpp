@@ -157,7 +157,8 @@ TEST(MibCompiler, ParserTraceOfOptionX) {
               "main.mib parsed successfully\n");
 }
 
-TEST(MibCompiler, ListingsStopAtSixtyFourLevels) {
+// The listings hold 64 levels; a deeper node is an error rather than an output without it.
+TEST(MibCompiler, NodesDeeperThanSixtyFourLevelsAreAnError) {
     std::string chain = "n1 OBJECT IDENTIFIER ::= { d 1 }\n";
     for (int level = 2; level <= 70; ++level) {
         chain += 'n';
@@ -168,10 +169,11 @@ TEST(MibCompiler, ListingsStopAtSixtyFourLevels) {
     }
     Compile_Fixture fixture;
     const Compiled compiled = fixture.compile("#addOpt \"G\"\n" + module_text(chain, "IMPORTS enterprises FROM P;\n"));
-    ASSERT_EQ(compiled.result, mibc::Compile_Result::success) << compiled.errors;
-    // iso, enterprises and d come first: n61 is the 64th level, n62 the first left out.
-    EXPECT_NE(compiled.output.find("n61 n60 Node\n***OIDs nested too deep***\n**end of oid tree**\n"), std::string::npos);
-    EXPECT_EQ(compiled.output.find("n62"), std::string::npos);
+    EXPECT_EQ(compiled.result, mibc::Compile_Result::errors_found);
+    // iso, enterprises and d come first: n61 is the 64th level, n62 the first that would be left out.
+    EXPECT_EQ(finding_lines(compiled.errors).front(),
+              "E: (74,0) \"n62\" is registered deeper than 64 levels: the output would leave it out");
+    EXPECT_EQ(compiled.output, "");
 }
 
 TEST(MibCompiler, NoModuleAtAll) {
@@ -181,8 +183,11 @@ TEST(MibCompiler, NoModuleAtAll) {
               "\n*** main.mib parsed with 1 error and 0 warnings\n");
     EXPECT_EQ(fixture.compile("A DEFINITIONS ::= BEGIN\nx OBJECT IDENTIFIER ::= { 1 }\nEND\n\x1a{{{").result,
               mibc::Compile_Result::success);
+    // A comment ends at the end of the file too; the module does not.
     EXPECT_EQ(fixture.compile("A DEFINITIONS ::= BEGIN\nT ::= OCTET STRING -- end").errors,
-              "E: (2,19) EOF inside a comment\r\nE: (2,19) syntax error\r\nUnsuccessful parsing\n");
+              "E: (2,25) unexpected end of file in main.mib\r\nUnsuccessful parsing\n");
+    EXPECT_EQ(fixture.compile("A DEFINITIONS ::= BEGIN\nx OBJECT IDENTIFIER ::= { 1 }\nEND -- no line feed").result,
+              mibc::Compile_Result::success);
 }
 
 }  // namespace
