@@ -204,7 +204,7 @@ QV_API int32_t RunMIBCompiler(const char* mib_file, const char* output_file, con
 }
 
 QV_API int32_t SetMibPath(const char* folders) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) {
+    return on_engine<int32_t>(-1, nullptr, [&](Quorvan& q) {
         q.SetMibPath(folders);
         return 0;
     });
