@@ -33,7 +33,7 @@ const char* compile_refusal(int32_t result) {
     }
 }
 
-const char* call_refusal(int32_t connected) { return connected == 1 ? nullptr : "the call was not connected"; }
+const char* call_refusal(int32_t dialled) { return dialled == QV_DIAL_CONNECTED ? nullptr : "the call was not connected"; }
 
 // The one engine and the calls inside it. A call enters only while the
 // engine is there and not closing; Shutdown closes it, ends the waits inside
