@@ -67,10 +67,10 @@ bool start_station(const Cli_Options& options, int32_t role) {
         const auto error = quorvan::compile_error();
         if (!error) show_refusal(refusal);
         std::fprintf(stderr, "\nquorvan-cli: the MIB could not be loaded: %s\n",
-                     error           ? error->c_str()
-                     : loaded > 1    ? "the MIB compiler failed (see Errors.out)"
-                                     : "the MIB output could not be read");
-        if (loaded > 1) std::fputs(file_text(kMibErrors).c_str(), stderr);
+                     error                              ? error->c_str()
+                     : quorvan::compiler_failed(loaded) ? "the MIB compiler failed (see Errors.out)"
+                                                        : "the MIB output could not be read");
+        if (quorvan::compiler_failed(loaded)) std::fputs(file_text(kMibErrors).c_str(), stderr);
         return false;
     }
     std::printf("\n");

@@ -38,7 +38,7 @@ int32_t load_tree() {
         show_refusal();
         if (const auto error = quorvan::compile_error()) {
             std::printf("error: %s\n", error->c_str());
-        } else if (result > 1) {
+        } else if (quorvan::compiler_failed(result)) {
             std::printf("error: the MIB compiler failed; its findings (%s):\n", kMibErrors);
             std::fputs(file_text(kMibErrors).c_str(), stdout);
         } else {

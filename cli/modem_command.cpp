@@ -92,7 +92,7 @@ int run_dial(const Cli_Options& options) {
     StartReceiverThread(show_line_activity, nullptr);
     std::printf("Dialing %s\n", options.arguments.front().c_str());
     std::fflush(stdout);
-    if (DialupConnect() != 1) {
+    if (DialupConnect() != QV_DIAL_CONNECTED) {
         std::printf("Not connected\n");
         show_refusal();
         return finish(kExitFailure);

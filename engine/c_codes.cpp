@@ -61,6 +61,9 @@ static_assert(named(QV_COMPILE_ERRORS_FOUND, mibc::Compile_Result::errors_found)
 static_assert(named(QV_COMPILE_SUBSTITUTION_FAILED, Load_Result::substitution_failed));
 static_assert(named(QV_COMPILE_LOAD_FAILED, Load_Result::load_failed));
 
+static_assert(named(QV_DIAL_NOT_CONNECTED, Dial_Result::not_connected));
+static_assert(named(QV_DIAL_CONNECTED, Dial_Result::connected));
+
 static_assert(named(QV_NODE_FOUND, Node_Found::node));
 static_assert(named(QV_NODE_LEAF_OR_GROUP, Node_Found::leaf_or_group));
 static_assert(named(QV_NODE_NOT_FOUND, Node_Found::not_found));

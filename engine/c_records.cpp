@@ -99,3 +99,19 @@ void fill_dyn_obj_list(const Dyn_Obj_Listing& listing, char* names, char* owners
     copy_out(values, listing.values);
     std::copy(listing.value_types.begin(), listing.value_types.end(), syntaxes);
 }
+
+std::optional<Dyn_Obj_Record> dyn_obj_record_from(const Message_Request& request) {
+    Dyn_Obj_Record record;
+    record.number = request.dyn_obj_number;
+    record.owner = request.values[0] != nullptr ? request.values[0] : "";
+    record.community = request.community != nullptr ? request.community : "";
+    record.address = request.address;
+    record.group = request.group_address != 0;
+    record.edit = request.edit_byte_stream != 0;
+    if (request.object_count < 0 || request.object_count > QV_MAX_OBJECTS) return std::nullopt;
+    for (int32_t k = 0; k < request.object_count; ++k) {
+        if (request.object_names[k] == nullptr) return std::nullopt;
+        record.names.emplace_back(request.object_names[k]);
+    }
+    return record;
+}

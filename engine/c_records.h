@@ -2,14 +2,22 @@
 // where the fixed-size records are read or written.
 #pragma once
 
+#include <optional>
+
 #include "codec/request_record.h"
 #include "datalink/pmpp.h"
+#include "dynobj/dyn_file.h"
 #include "engine/mib.h"
 #include "quorvan.h"
 
 // Reads a caller's request: null texts read as empty; at most QV_MAX_OBJECTS
 // objects, however many object_count claims.
 Request_Record record_from(const Message_Request& request);
+
+// Reads a definition a caller describes (as for DynObjSync; values[0] the
+// owner); nothing when the object count is outside 0..QV_MAX_OBJECTS or a
+// name is missing.
+std::optional<Dyn_Obj_Record> dyn_obj_record_from(const Message_Request& request);
 
 // Copies a sent frame and its field positions into a frame record; throws
 // InvalidLengthException, writing nothing, when the frame is longer than the

@@ -14,3 +14,12 @@ inline char* c_text(std::string_view text) {
     copy[text.size()] = '\0';
     return copy;
 }
+
+// Copies the text into a caller's buffer of `size` bytes, cut to fit, always
+// terminated.
+inline void copy_c_text(std::string_view text, char* buffer, size_t size) {
+    if (size == 0) return;
+    const size_t length = text.size() < size - 1 ? text.size() : size - 1;
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+}

@@ -19,6 +19,9 @@ enum class Node_Found : int32_t {
     leaf_or_group = 2,  // a "Leaf" or "Group"
 };
 
+// Whether DialupConnect got the call through.
+enum class Dial_Result : int32_t { not_connected = 0, connected = 1 };
+
 // SetInstanceValue's answer for a name the tree does not know (the answers
 // for an instance are tree/instance_value.h's set_result).
 enum class Set_Name_Result : int32_t { unknown_name = 2 };

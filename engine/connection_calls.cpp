@@ -1,7 +1,5 @@
 // The connection-setting calls of the engine: the port (a serial device, a
 // network line, or the modem's port) and the role.
-#include <algorithm>
-#include <cstring>
 
 #include "engine/quorvan_engine.h"
 #include "transport/net_endpoint.h"
@@ -41,21 +39,7 @@ int32_t Quorvan::set_params(uint16_t baud, const char* port, int32_t time_out, I
     return result;
 }
 
-void Quorvan::GetParams(uint16_t* baud, char* port, uint16_t* time_out) const {
-    if (baud != nullptr) *baud = ini_->baud();
-    if (time_out != nullptr) *time_out = ini_->time_out();
-    if (port != nullptr) {
-        const std::string name = ini_->port_name();
-        const size_t length = std::min(name.size(), size_t{QV_PORT_NAME_SIZE} - 1);
-        std::memcpy(port, name.data(), length);
-        port[length] = '\0';
-    }
-}
-
-void Quorvan::GetModes(int32_t* type, int32_t* role) const {
-    if (type != nullptr) *type = ini_->connection_type();
-    if (role != nullptr) *role = ini_->role();
-}
+Quorvan::Params Quorvan::params() const { return {ini_->baud(), ini_->port_name(), ini_->time_out()}; }
 
 void Quorvan::SetModes(int32_t type, int32_t role) {
     ini_->set_connection_type(type);

@@ -26,19 +26,7 @@ void show(QV_DisplayCallback display, const std::string& text) {
 
 }  // namespace
 
-int32_t Quorvan::DynObjKeepDefinition(const Message_Request& request) {
-    Dyn_Obj_Record record;
-    record.number = request.dyn_obj_number;
-    record.owner = request.values[0] != nullptr ? request.values[0] : "";
-    record.community = request.community != nullptr ? request.community : "";
-    record.address = request.address;
-    record.group = request.group_address != 0;
-    record.edit = request.edit_byte_stream != 0;
-    if (request.object_count < 0 || request.object_count > QV_MAX_OBJECTS) return -1;
-    for (int32_t k = 0; k < request.object_count; ++k) {
-        if (request.object_names[k] == nullptr) return -1;
-        record.names.emplace_back(request.object_names[k]);
-    }
+int32_t Quorvan::keep_definition(const Dyn_Obj_Record& record) {
     try {
         Dyn_Obj_Records records = saved_records();
         records[record.number] = record;
@@ -86,7 +74,7 @@ int32_t Quorvan::DynObjLoadFile(const char* path, QV_DisplayCallback display, QV
             ++refused;
         } else {
             // The device has taken the record in before the next one goes.
-            GetError(request.request_id, nullptr, nullptr, nullptr);
+            error_outcome(request.request_id, 0);
             ClearErrorState(request.request_id);
         }
     }

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "datalink/crc.h"
+#include "engine/c_records.h"
 #include "engine/c_text.h"
 #include "engine/inside_engine.h"
 #include "engine/last_refusal.h"
@@ -32,7 +33,7 @@ const char* compile_refusal(int32_t result) {
     }
 }
 
-const char* call_refusal(int32_t connected) { return connected == 1 ? nullptr : "the call was not connected"; }
+const char* call_refusal(int32_t dialled) { return dialled == QV_DIAL_CONNECTED ? nullptr : "the call was not connected"; }
 
 // The one engine and the calls inside it. A call enters only while the
 // engine is there and not closing; Shutdown closes it, ends the waits inside
@@ -231,19 +232,38 @@ QV_API void* GetAppInstance(void) {
 
 QV_API int32_t GetNodeInfo(const char* name, Node_Info* info) {
     if (info == nullptr) return refused("info is NULL");
-    return on_engine<int32_t>(-1, "no node has that name or OID", [&](Quorvan& q) { return q.GetNodeInfo(name, *info); });
+    return on_engine<int32_t>(-1, "no node has that name or OID", [&](Quorvan& q) {
+        const auto facts = q.node_info(name);
+        if (!facts) return -1;
+        fill_node_info(*facts, *info);
+        return facts->result;
+    });
 }
 
 QV_API void GetNodeObjects(const char* name, char** objects) {
-    on_engine_void([&](Quorvan& q) { q.GetNodeObjects(name, objects); });
+    on_engine_void([&](Quorvan& q) {
+        if (objects == nullptr) return;
+        if (const auto text = q.node_objects(name)) *objects = c_text(*text);
+    });
 }
 
 QV_API int32_t GetNextInstance(const char* name, char** next) {
-    return on_engine<int32_t>(-1, "no instance follows that name, or the name is unknown", [&](Quorvan& q) { return q.GetNextInstance(name, next); });
+    return on_engine<int32_t>(-1, "no instance follows that name, or the name is unknown", [&](Quorvan& q) {
+        const auto text = next != nullptr ? q.next_instance(name) : std::nullopt;
+        if (!text) return -1;
+        *next = c_text(*text);
+        return 0;
+    });
 }
 
 QV_API int32_t GetObjectIndex(const char* name, uint8_t* count, char** names, uint16_t* counts) {
-    return on_engine<int32_t>(-1, "the name is unknown or is not a column of a table", [&](Quorvan& q) { return q.GetObjectIndex(name, count, names, counts); });
+    return on_engine<int32_t>(-1, "the name is unknown or is not a column of a table", [&](Quorvan& q) {
+        if (count == nullptr || names == nullptr || *names == nullptr || counts == nullptr) return -1;
+        const auto index = q.object_index(name, QV_MAX_INDEX_LEVELS);
+        if (!index) return -1;
+        fill_column_index(*index, *count, *names, counts);
+        return 0;
+    });
 }
 
 QV_API int32_t SetInstanceValue(const char* name, const char* value, int32_t /*mode*/) {
@@ -259,13 +279,24 @@ QV_API int32_t SetInstanceValue(const char* name, const char* value, int32_t /*m
 }
 
 QV_API int32_t GetTreeListing(char** listing) {
-    return on_engine<int32_t>(-1, "the object tree is empty: no MIB is loaded", [&](Quorvan& q) { return q.GetTreeListing(listing); });
+    return on_engine<int32_t>(-1, "the object tree is empty: no MIB is loaded", [&](Quorvan& q) {
+        const auto text = listing != nullptr ? q.tree_listing() : std::nullopt;
+        if (!text) return -1;
+        *listing = c_text(*text);
+        return 0;
+    });
 }
 
 QV_API int32_t GetDynObjList(int32_t number, char* names, char* owners, char* values, uint8_t* syntaxes,
                              int32_t* count) {
     return on_engine<int32_t>(-1, "the dynamic object number is outside 1..13, a pointer is NULL or a variable names no object of the tree", [&](Quorvan& q) {
-        return q.GetDynObjList(number, names, owners, values, syntaxes, count);
+        if (names == nullptr || owners == nullptr || values == nullptr || syntaxes == nullptr || count == nullptr)
+            return -1;
+        const auto listing = q.dyn_obj_list(number, QV_MAX_DYN_ENTRIES);
+        if (!listing) return -1;
+        fill_dyn_obj_list(*listing, names, owners, values, syntaxes);
+        *count = static_cast<int32_t>(listing->value_types.size());
+        return *count;
     });
 }
 
@@ -276,7 +307,10 @@ QV_API int32_t DynObjSync(Message_Request* request, QV_DisplayCallback display, 
 
 QV_API int32_t DynObjKeepDefinition(const Message_Request* request) {
     if (request == nullptr) return refused("request is NULL");
-    return on_engine<int32_t>(-1, "the definition is not kept: a field is past the limits of a .dyn file", [&](Quorvan& q) { return q.DynObjKeepDefinition(*request); });
+    return on_engine<int32_t>(-1, "the definition is not kept: a field is past the limits of a .dyn file", [&](Quorvan& q) {
+        const auto record = dyn_obj_record_from(*request);
+        return record ? q.keep_definition(*record) : -1;
+    });
 }
 
 QV_API int32_t DynObjLoadFile(const char* path, QV_DisplayCallback display, QV_EditCallback edit) {
@@ -327,7 +361,15 @@ QV_API int32_t SendMsg(const uint8_t* buffer, uint16_t length) {
 }
 
 QV_API int32_t GetError(int32_t request_id, char** message, int32_t* status, int32_t* index) {
-    const int32_t result = on_engine<int32_t>(-2, nullptr, [&](Quorvan& q) { return q.GetError(request_id, message, status, index); });
+    const int32_t result = on_engine<int32_t>(-2, nullptr, [&](Quorvan& q) {
+        const Quorvan::Error_Outcome outcome = q.error_outcome(request_id, status != nullptr ? *status : 0);
+        if (outcome.error_status) {
+            if (status != nullptr) *status = *outcome.error_status;
+            if (index != nullptr) *index = *outcome.error_index;
+        }
+        if (message != nullptr) *message = c_text(outcome.message);
+        return outcome.word;
+    });
     if (result == -1) last_refusal::note("no outcome of that request is known");
     if (result != -2) return result;
     if (message != nullptr) *message = nullptr;  // no engine: no outcome and no text
@@ -339,7 +381,12 @@ QV_API int32_t ClearErrorState(int32_t request_id) {
 }
 
 QV_API int32_t GetResponseValue(int32_t request_id, char** value) {
-    return on_engine<int32_t>(-1, "no outcome of that request is kept", [&](Quorvan& q) { return q.GetResponseValue(request_id, value); });
+    return on_engine<int32_t>(-1, "no outcome of that request is kept", [&](Quorvan& q) {
+        const auto text = q.response_value(request_id);
+        if (!text) return -1;
+        if (value != nullptr) *value = c_text(*text);
+        return 0;
+    });
 }
 
 QV_API int32_t SetParams(uint16_t baud, const char* port, int32_t time_out) {
@@ -351,7 +398,12 @@ QV_API int32_t SetRunParams(uint16_t baud, const char* port, int32_t time_out) {
 }
 
 QV_API void GetParams(uint16_t* baud, char* port, uint16_t* time_out) {
-    on_engine_void([&](Quorvan& q) { q.GetParams(baud, port, time_out); });
+    on_engine_void([&](Quorvan& q) {
+        const Quorvan::Params params = q.params();
+        if (baud != nullptr) *baud = params.baud;
+        if (time_out != nullptr) *time_out = params.time_out;
+        if (port != nullptr) copy_c_text(params.port, port, QV_PORT_NAME_SIZE);
+    });
 }
 
 QV_API int32_t SetPortBaud(const char* port, uint16_t baud) {
@@ -363,7 +415,11 @@ QV_API int32_t GetPort(void) {
 }
 
 QV_API void GetModes(int32_t* connection_type, int32_t* role) {
-    on_engine_void([&](Quorvan& q) { q.GetModes(connection_type, role); });
+    on_engine_void([&](Quorvan& q) {
+        const Quorvan::Modes modes = q.modes();
+        if (connection_type != nullptr) *connection_type = modes.connection_type;
+        if (role != nullptr) *role = modes.role;
+    });
 }
 
 QV_API void SetModes(int32_t connection_type, int32_t role) {
@@ -425,7 +481,13 @@ QV_API int32_t SetPPPEventT(const char* event, int32_t /*argument*/) {
 
 QV_API int32_t SendLCPRawMessage(const char* name, char** frame, uint8_t identifier, QV_DisplayCallback display) {
     return on_engine_explained<int32_t>(
-        -1, [&](Quorvan& q) { return q.SendLCPRawMessage(name, frame, identifier, display); },
+        -1,
+        [&](Quorvan& q) {
+            const auto packet = q.send_lcp_raw(name, identifier, display);
+            if (!packet) return -1;
+            if (frame != nullptr) *frame = c_text(packet->frame);
+            return packet->sent ? 0 : 1;
+        },
         [](int32_t result) -> const char* {
             if (result == -1) return "the name chooses no LCP packet";
             return result == 1 ? kWriteFailed : nullptr;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "engine/call_codes.h"
 #include "engine/inside_engine.h"
 #include "engine/quorvan_engine.h"
 
@@ -22,9 +23,9 @@ int32_t Quorvan::SetModemComm(const char* number) {
 int32_t Quorvan::DialupConnect() {
     if (connection_type() != Connection_Type::modem) {
         line_.show_modem_notice(modem_call_text::kNotAModemTitle, modem_call_text::kNotAModem);
-        return 0;
+        return static_cast<int32_t>(Dial_Result::not_connected);
     }
-    return line_.dial() ? 1 : 0;
+    return static_cast<int32_t>(line_.dial() ? Dial_Result::connected : Dial_Result::not_connected);
 }
 
 int32_t Quorvan::DialupHangUp() {

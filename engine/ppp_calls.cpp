@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/process_locks.h"
-#include "engine/c_text.h"
 #include "engine/quorvan_engine.h"
 #include "transport/byte_text.h"
 
@@ -71,14 +70,14 @@ int32_t Quorvan::SetPPPEventT(const char* event) {
     return static_cast<int32_t>(line_.ppp().ppp().raise(std::string_view(event)));
 }
 
-int32_t Quorvan::SendLCPRawMessage(const char* name, char** frame, uint8_t identifier, QV_DisplayCallback display) {
+std::optional<Quorvan::Raw_Packet> Quorvan::send_lcp_raw(const char* name, uint8_t identifier,
+                                                          QV_DisplayCallback display) {
     const uint8_t code = name != nullptr ? lcp_code_by_raw_name(name) : 0;
-    if (code == 0) return -1;
+    if (code == 0) return std::nullopt;
     std::lock_guard hold(link_lock());
     Ppp_Line::Use use(line_.ppp(), connection_type(), raw_send_output(display));
     const Ppp_Bytes sent = line_.ppp().link().send_raw(static_cast<Lcp_Code>(code), identifier);
-    if (frame != nullptr) *frame = c_text(byte_text(sent));
-    return use.all_sent() ? 0 : 1;
+    return Raw_Packet{byte_text(sent), use.all_sent()};
 }
 
 int32_t Quorvan::GetLinkState() const {

@@ -5,7 +5,6 @@
 
 #include "base/throwable.h"
 #include "engine/c_records.h"
-#include "engine/c_text.h"
 #include "engine/last_refusal.h"
 #include "engine/inside_engine.h"
 #include "transport/net_endpoint.h"
@@ -88,51 +87,4 @@ int32_t Quorvan::StartReceiverThread(QV_DisplayCallback display, QV_StatusCallba
         last_refusal::note(failure.message());
         return -1;
     }
-}
-
-int32_t Quorvan::GetNodeInfo(const char* name, Node_Info& info) const {
-    const std::optional<Node_Facts> facts = mib_.node_facts(name);
-    if (!facts) return -1;
-    fill_node_info(*facts, info);
-    return facts->result;
-}
-
-void Quorvan::GetNodeObjects(const char* name, char** objects) const {
-    if (objects == nullptr) return;
-    if (const auto text = mib_.node_objects(name)) *objects = c_text(*text);
-}
-
-int32_t Quorvan::GetNextInstance(const char* name, char** next) const {
-    if (next == nullptr) return -1;
-    const auto text = mib_.next_instance(name);
-    if (!text) return -1;
-    *next = c_text(*text);
-    return 0;
-}
-
-int32_t Quorvan::GetObjectIndex(const char* name, uint8_t* count, char** names, uint16_t* counts) const {
-    if (count == nullptr || names == nullptr || *names == nullptr || counts == nullptr) return -1;
-    const auto index = mib_.column_index(name, QV_MAX_INDEX_LEVELS);
-    if (!index) return -1;
-    fill_column_index(*index, *count, *names, counts);
-    return 0;
-}
-
-int32_t Quorvan::GetTreeListing(char** listing) const {
-    if (listing == nullptr) return -1;
-    const auto text = mib_.tree_listing();
-    if (!text) return -1;
-    *listing = c_text(*text);
-    return 0;
-}
-
-int32_t Quorvan::GetDynObjList(int32_t number, char* names, char* owners, char* values, uint8_t* syntaxes,
-                               int32_t* count) const {
-    if (names == nullptr || owners == nullptr || values == nullptr || syntaxes == nullptr || count == nullptr)
-        return -1;
-    const auto listing = mib_.dyn_obj_list(number, QV_MAX_DYN_ENTRIES);
-    if (!listing) return -1;
-    fill_dyn_obj_list(*listing, names, owners, values, syntaxes);
-    *count = static_cast<int32_t>(listing->value_types.size());
-    return *count;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "dynobj/dyn_file.h"
 #include "engine/ini_file.h"
 #include "engine/line.h"
 #include "engine/mib.h"
@@ -44,19 +45,23 @@ public:
     std::optional<std::string> port_error() const { return line_.port_error(); }
     int32_t WriteTreeFiles() { return mib_.write_tree_files(); }
 
-    int32_t GetNodeInfo(const char* name, Node_Info& info) const;
-    void GetNodeObjects(const char* name, char** objects) const;
-    int32_t GetNextInstance(const char* name, char** next) const;
-    int32_t GetObjectIndex(const char* name, uint8_t* count, char** names, uint16_t* counts) const;
+    // The object tree, as values; the exports fill the C records from them.
+    std::optional<Node_Facts> node_info(const char* name) const { return mib_.node_facts(name); }
+    std::optional<std::string> node_objects(const char* name) const { return mib_.node_objects(name); }
+    std::optional<std::string> next_instance(const char* name) const { return mib_.next_instance(name); }
+    std::optional<Column_Index> object_index(const char* name, size_t most_levels) const {
+        return mib_.column_index(name, most_levels);
+    }
     int32_t SetInstanceValue(const char* name, const char* value) { return mib_.set_instance_value(name, value); }
-    int32_t GetTreeListing(char** listing) const;
-    int32_t GetDynObjList(int32_t number, char* names, char* owners, char* values, uint8_t* syntaxes,
-                          int32_t* count) const;
+    std::optional<std::string> tree_listing() const { return mib_.tree_listing(); }
+    std::optional<Dyn_Obj_Listing> dyn_obj_list(int32_t number, size_t most_rows) const {
+        return mib_.dyn_obj_list(number, most_rows);
+    }
 
     // Writes a dynamic object's definition into the device (dyn_obj_sync.cpp).
     int32_t DynObjSync(Message_Request& request, QV_DisplayCallback display, QV_EditCallback edit);
     // The saved definitions of the working directory (dyn_obj_files.cpp).
-    int32_t DynObjKeepDefinition(const Message_Request& request);
+    int32_t keep_definition(const Dyn_Obj_Record& record);
     int32_t DynObjLoadFile(const char* path, QV_DisplayCallback display, QV_EditCallback edit);
     int32_t DynObjSaveFile(const char* path);
 
@@ -67,9 +72,15 @@ public:
                        const char* text1, const char* text2, int32_t* frame_count, uint8_t keep);
     int32_t SendData(Message_Request& request, QV_DisplayCallback display, QV_EditCallback edit, uint8_t keep);
     int32_t SendMsg(const uint8_t* buffer, uint16_t length);
-    int32_t GetError(int32_t request_id, char** message, int32_t* status, int32_t* index) const;
+    // A request's outcome with its text (the flags' texts and the SNMP
+    // error); shown_status is the error status the text names when the
+    // response brought none.
+    struct Error_Outcome : Request_Outcome {
+        std::string message;
+    };
+    Error_Outcome error_outcome(int32_t request_id, int32_t shown_status) const;
     int32_t ClearErrorState(int32_t request_id) { return book_.clear_oldest(request_id) ? 0 : -1; }
-    int32_t GetResponseValue(int32_t request_id, char** value) const;
+    std::optional<std::string> response_value(int32_t request_id) const { return book_.response_value(request_id); }
 
     int32_t SetParams(uint16_t baud, const char* port, int32_t time_out) {
         return set_params(baud, port, time_out, IniFile::Keep::saved);
@@ -77,10 +88,19 @@ public:
     int32_t SetRunParams(uint16_t baud, const char* port, int32_t time_out) {
         return set_params(baud, port, time_out, IniFile::Keep::this_run);
     }
-    void GetParams(uint16_t* baud, char* port, uint16_t* time_out) const;
+    struct Params {
+        uint16_t baud = 0;
+        std::string port;
+        uint16_t time_out = 0;
+    };
+    Params params() const;
     int32_t SetPortBaud(const char* port, uint16_t baud);
     int32_t GetPort() const { return line_.port_handle(); }
-    void GetModes(int32_t* type, int32_t* role) const;
+    struct Modes {
+        int32_t connection_type = 0;
+        int32_t role = 0;
+    };
+    Modes modes() const { return {ini_->connection_type(), ini_->role()}; }
     void SetModes(int32_t type, int32_t role);
     void SetFieldDeviceErrorMode(const Error_Mode& mode) { line_.set_error_mode(mode); }
     Error_Mode GetFieldDeviceErrorMode() const { return line_.error_mode(); }
@@ -92,7 +112,13 @@ public:
     int32_t DoPPPEventT(const char* event, QV_DisplayCallback display);
     int32_t SetPPPEvent(int32_t event);
     int32_t SetPPPEventT(const char* event);
-    int32_t SendLCPRawMessage(const char* name, char** frame, uint8_t identifier, QV_DisplayCallback display);
+    // An LCP packet chosen by its name, sent as it is: its byte text and
+    // whether the line took it; nothing for a name that chooses no packet.
+    struct Raw_Packet {
+        std::string frame;
+        bool sent = false;
+    };
+    std::optional<Raw_Packet> send_lcp_raw(const char* name, uint8_t identifier, QV_DisplayCallback display);
     int32_t GetLinkState() const;
     int32_t GetLinkEvent() const;
     int32_t GetLinkPhase() const;

@@ -183,19 +183,15 @@ int32_t Quorvan::SendMsg(const uint8_t* buffer, uint16_t length) {
     return line_.send(std::span<const uint8_t>(buffer, length), connection_type()) ? 0 : -1;
 }
 
-int32_t Quorvan::GetError(int32_t request_id, char** message, int32_t* status, int32_t* index) const {
+Quorvan::Error_Outcome Quorvan::error_outcome(int32_t request_id, int32_t shown_status) const {
     // Waits as long as the station waits for a response, and a second more
     // for the receiver's next pass to record the time-out, but answers as
     // soon as the outcome is known.
     const auto limit = std::chrono::seconds(ini_->time_out() + 1);
-    const Request_Outcome outcome = book_.outcome(request_id, limit);
-    int32_t error_status = status != nullptr ? *status : 0;
-    if (outcome.error_status) {
-        error_status = *outcome.error_status;
-        if (status != nullptr) *status = *outcome.error_status;
-        if (index != nullptr) *index = *outcome.error_index;
-    }
-    std::string text;
+    Error_Outcome outcome;
+    static_cast<Request_Outcome&>(outcome) = book_.outcome(request_id, limit);
+    const int32_t error_status = outcome.error_status.value_or(shown_status);
+    std::string& text = outcome.message;
     if (outcome.word != 0 && outcome.word != Error_State_List::kUnknown)
         text = kErrorPrefix + error_flags_text(static_cast<uint32_t>(outcome.word));
     if (error_status != 0) {
@@ -203,13 +199,6 @@ int32_t Quorvan::GetError(int32_t request_id, char** message, int32_t* status, i
         text += snmp_error_status_text(error_status);
     }
     if (text.size() > kMostMessage) text.resize(kMostMessage);
-    if (message != nullptr) *message = c_text(text);
-    return outcome.word;
+    return outcome;
 }
 
-int32_t Quorvan::GetResponseValue(int32_t request_id, char** value) const {
-    const auto text = book_.response_value(request_id);
-    if (!text) return -1;
-    if (value != nullptr) *value = c_text(*text);
-    return 0;
-}

@@ -633,6 +633,8 @@ QV_API int32_t GetModemComm(char **number);
  * does not answer; the state becomes 2), -1 without an engine. DialPPP is
  * the same call. A caller that runs PPP shows QV_TEXT_DIALUP_PPP and
  * QV_TEXT_PPP_STARTING and calls StartPPP after a 1. */
+#define QV_DIAL_NOT_CONNECTED 0
+#define QV_DIAL_CONNECTED 1
 QV_API int32_t DialupConnect(void);
 QV_API int32_t DialPPP(void);
 #define QV_TEXT_DIALUP_PPP "Connected, Initiating PPP over dialup line"

@@ -58,6 +58,13 @@ inline std::string last_refusal() { return Engine_Text(GetLastRefusal()).str(); 
 inline std::optional<std::string> compile_error() { return Engine_Text(GetCompileError()).optional(); }
 inline std::optional<std::string> port_error() { return Engine_Text(GetPortError()).optional(); }
 
+// Whether a CompileMIB result is the MIB compiler's own failure (its
+// findings are in the error file) rather than a failed load.
+inline bool compiler_failed(int32_t compile_result) {
+    return compile_result != QV_COMPILE_OK && compile_result != QV_COMPILE_SUBSTITUTION_FAILED &&
+           compile_result != QV_COMPILE_LOAD_FAILED;
+}
+
 // ---- error flags
 
 enum class Flag : uint32_t {

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "quorvan.hpp"
+#include "ui/engine_text.h"
 #include "ui/call_log.h"
 #include "ui/dyn_defined.h"
 #include "ui/engine_callbacks.h"
@@ -255,10 +256,12 @@ void TSendMSGFm::SendClick() {
     }
     record_.mark_filled();
     const int32_t result = SendData(record_.request().c_record(), engine_callbacks::display, engine_callbacks::edit, 0);
+    const std::string refusal = result < 0 ? quorvan::last_refusal() : std::string();  // before other calls clear it
     emit sent();
     if (result < 0) {
         QMessageBox::critical(this, texts::kError, texts::kSendFailed);
         call_log_.write(QString(texts::kSendDataFailed).arg(result));
+        if (!refusal.empty()) call_log_.write(QString(texts::kRefused).arg(engine_text(refusal)));
     }
     accept();
 }

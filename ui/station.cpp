@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <cstdlib>
 
-#include "quorvan.h"
+#include "quorvan.hpp"
 #include "ui/call_log.h"
 #include "ui/engine_callbacks.h"
 #include "ui/main_form.h"
@@ -61,7 +61,7 @@ bool start_station(TMainForm& main_form, const Station_Options& options) {
     log.write(texts::kCallingCompile);
     const int32_t compiled = compile_mib();
     if (compiled != 0) {
-        if (compiled > 1) TMibErrorFm(&main_form).exec();
+        if (quorvan::compiler_failed(compiled)) TMibErrorFm(&main_form).exec();
         QMessageBox::critical(&main_form, texts::kError, texts::kMibCompilerFailed);
         main_form.close_when_activated();
         return false;

@@ -34,6 +34,8 @@ inline constexpr const char* kCompileDone = "API-CompileMIB() is done! \n";
 inline constexpr const char* kGuiTreeDone = "GUITree is done! \n";
 inline constexpr const char* kBuildingOidTable = "Now building OID table\n";
 inline constexpr const char* kSendDataFailed = "Error in API SendData()! error= %1 \n";
+// Why the engine refused the call, for the call log.
+inline constexpr const char* kRefused = "Refused: %1\n";
 
 // Main window.
 inline constexpr const char* kLogChanged = "The log has changed. Do you want to save the changes?";

@@ -347,7 +347,7 @@ void TToolForm::ConnectClick() {
 
 void TToolForm::after_dial(int32_t result) {
     connect_->setEnabled(true);
-    if (result == 1 && start_ppp_->isChecked()) {
+    if (result == QV_DIAL_CONNECTED && start_ppp_->isChecked()) {
         engine_callbacks::display(QV_TEXT_DIALUP_PPP);
         engine_callbacks::display(QV_TEXT_PPP_STARTING);
         StartPPP(engine_callbacks::display);

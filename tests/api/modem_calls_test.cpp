@@ -70,18 +70,18 @@ TEST_F(Modem_Calls, dials_that_cannot_be_made_end_not_connected_with_their_messa
         notices.clear();
         EXPECT_EQ(SetPortBaud(c.port.c_str(), 9600), 0);
         SetModemComm(c.number.c_str(), nullptr);
-        EXPECT_EQ(DialupConnect(), 0) << c.notice;
-        EXPECT_EQ(GetConnectionState(), 2);
-        EXPECT_EQ(DialPPP(), 0) << c.notice;
+        EXPECT_EQ(DialupConnect(), QV_DIAL_NOT_CONNECTED) << c.notice;
+        EXPECT_EQ(GetConnectionState(), QV_CONNECTION_STATE_NOT_CONNECTED);
+        EXPECT_EQ(DialPPP(), QV_DIAL_NOT_CONNECTED) << c.notice;
         EXPECT_EQ(notices, std::vector<std::string>(2, c.notice));
     }
     EXPECT_EQ(DialupHangUp(), 0);
-    EXPECT_EQ(GetConnectionState(), 2);
+    EXPECT_EQ(GetConnectionState(), QV_CONNECTION_STATE_NOT_CONNECTED);
 
     // On a serial connection nothing is dialled.
     notices.clear();
     SetModes(QV_CONNECTION_SERIAL, QV_ROLE_CENTRAL);
-    EXPECT_EQ(DialupConnect(), 0);
+    EXPECT_EQ(DialupConnect(), QV_DIAL_NOT_CONNECTED);
     EXPECT_EQ(notices, std::vector<std::string>{"Error: The connection is not a modem connection: nothing is dialled."});
 }
 

@@ -31,7 +31,7 @@ TEST_F(Ppp_Calls, the_link_starts_initial_and_dead) {
     EXPECT_EQ(GetLinkState(), 0);
     EXPECT_EQ(GetLinkPhase(), 0);
     EXPECT_EQ(GetLinkEvent(), 0);
-    EXPECT_EQ(GetConnectionState(), 2);
+    EXPECT_EQ(GetConnectionState(), QV_CONNECTION_STATE_NOT_CONNECTED);
     EXPECT_EQ(GetLinkType(), QV_LINK_PMPP);
     EXPECT_EQ(SetLinkType(3), -1);
     EXPECT_EQ(SetLinkType(QV_LINK_PPP), 0);
@@ -167,7 +167,7 @@ TEST_F(Ppp_Calls, the_status_reports_the_link_state_and_phase) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(reported_state, 6);
     EXPECT_EQ(reported_phase, 1);
-    EXPECT_EQ(GetConnectionState(), 1);  // a serial line is connected once its thread runs
+    EXPECT_EQ(GetConnectionState(), QV_CONNECTION_STATE_CONNECTED);  // a serial line is connected once its thread runs
     line.read_available();
     APISetLinkEvent();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

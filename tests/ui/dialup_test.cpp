@@ -77,7 +77,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!tools.dialing(), kPatienceMs);
             QCOMPARE(paused->title, QString("Dialing Paused"));
             QCOMPARE(paused->text, QString("Press OK when you are ready to continue dialing"));
-            QCOMPARE(GetConnectionState(), 1);
+            QCOMPARE(GetConnectionState(), QV_CONNECTION_STATE_CONNECTED);
             QVERIFY(sim.traced("call 5550100 -> 5550200 connected"));
             const QPlainTextEdit& view = form.activity_view();
             QTRY_VERIFY(view.toPlainText().contains("Connected, Initiating PPP over dialup line\nPPP Starting up..."));
@@ -106,7 +106,7 @@ private slots:
             QVERIFY(field.wait_for("LCP Terminate Request"));
 
             child<QPushButton>(&tools, "HangUpButton")->click();
-            QCOMPARE(GetConnectionState(), 2);
+            QCOMPARE(GetConnectionState(), QV_CONNECTION_STATE_NOT_CONNECTED);
             QVERIFY(sim.traced("call 5550100 -> 5550200 ended by 5550100"));
             Shutdown();
         }

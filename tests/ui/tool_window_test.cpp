@@ -251,7 +251,7 @@ private slots:
     }
 
     void send_lcp_without_a_connection_only_says_so() {
-        QCOMPARE(GetConnectionState(), 2);  // no receiver thread: not connected
+        QCOMPARE(GetConnectionState(), QV_CONNECTION_STATE_NOT_CONNECTED);  // no receiver thread: not connected
         TMainForm main_form(QV_ROLE_CENTRAL, *call_log_);
         engine_callbacks::attach(&main_form);
         TToolForm form;
@@ -358,7 +358,7 @@ private slots:
         QTRY_VERIFY(child<QPushButton>(&form, "Connect")->isEnabled());
         QCOMPARE(seen->title, QString("Error"));
         QVERIFY(!seen->text.isEmpty());
-        QCOMPARE(GetConnectionState(), 2);
+        QCOMPARE(GetConnectionState(), QV_CONNECTION_STATE_NOT_CONNECTED);
         QVERIFY(!main_form.activity_view().toPlainText().contains("PPP Starting up..."));
         SetModemNotice(nullptr);
         engine_callbacks::attach(nullptr);
