@@ -138,6 +138,7 @@ int run_field_device(const Cli_Options& options) {
     if (started && apply_injection(options.inject, options.count) &&
         StartReceiverThread(show_line_activity, nullptr) == 0) {
         std::printf("Field device answering on %s\n", options.port.c_str());
+        if (!options.community_given) std::printf("Every community is accepted (no --community given)\n");
         std::fflush(stdout);
         std::thread(read_control_lines).detach();
         int signal_number = 0;

@@ -119,7 +119,7 @@ QV_API int32_t WaitForMacro(int32_t handle, char** verdicts) {
         run_ended.wait(hold, [&] { return run.finished; });
         if (run.thread.joinable()) run.thread.join();
         if (verdicts != nullptr) *verdicts = c_text(verdict_lines(run.report));
-        return run.report.parsed && run.report.completed ? 0 : 1;
+        return run.report.parsed && run.report.completed && run.report.runtime_errors == 0 ? 0 : 1;
     } catch (...) {
         return -1;
     }

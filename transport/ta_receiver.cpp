@@ -7,6 +7,7 @@
 #include "datalink/data_link_layer.h"
 #include "datalink/pmpp_exception.h"
 #include "field/field_device.h"
+#include "ppp/chap.h"
 #include "transport/byte_text.h"
 
 using namespace receiver_text;
@@ -246,7 +247,10 @@ void TA_Receiver::handle_ppp_packet(uint16_t protocol, const Receive_Context& co
     if (protocol == ppp_protocol::kLcp)
         name = information.empty() ? std::string(lcp_display_name(0)) : std::string(lcp_display_name(information[0]));
     else
-        name = information.empty() ? std::string() : std::string(chap_display_name(static_cast<Chap_Code>(information[0])));
+        // A packet shorter than the header is named by no code it seems to carry.
+        name = information.size() < kChapHeaderLength
+                   ? std::string(chap_display_name(Chap_Code::none))
+                   : std::string(chap_display_name(static_cast<Chap_Code>(information[0])));
     display_.show_received(frame_, name);
     Ppp_Line::Use use(*ppp_, context.device_type, ppp_output(context));
     Ppp_Received received;

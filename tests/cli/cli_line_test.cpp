@@ -138,10 +138,11 @@ TEST_F(Cli_Line, PppStepsDriveTheLinkByHand) {
         << central.output();
     // Only what comes after the line is sent answers it.
     const size_t before_bogus = central.output().size();
+    // A name that is no event is refused with the names, and ends the run.
     central.send_line("event Bogus");
-    EXPECT_TRUE(central.wait_for("result: 0\n", before_bogus)) << central.output();
-    central.send_line("raw Echo 7");
-    EXPECT_TRUE(central.wait_for("ppp step failed: raw Echo 7")) << central.output();
+    EXPECT_TRUE(central.wait_for("No event is named \"Bogus\"; the events are: Up Down Open Close", before_bogus))
+        << central.output();
+    EXPECT_TRUE(central.wait_for("ppp step failed: event Bogus")) << central.output();
 }
 
 TEST_F(Cli_Line, ARefusedOrSpoiledAnswerFailsTheCommand) {
@@ -210,7 +211,9 @@ TEST_F(Cli_Line, AMacroRecordsItsVerdictsAsJUnitXml) {
     central_dir.write("stops.mac", "verdict(\"before\", 1); goto nowhere");
     result = central({"macro", central_dir.file("stops.mac"), "--report", central_dir.file("stops.xml")});
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_NE(result.out.find("goto nowhere: no label nowhere is defined.\nThe macro stops here.\n"), std::string::npos);
+    EXPECT_NE(result.out.find("goto nowhere: no label nowhere is defined.\n  at line 1, column 23\nThe macro stops here.\n"),
+              std::string::npos)
+        << result.out;
     EXPECT_NE(central_dir.read("stops.xml").find("errors=\"1\""), std::string::npos);
     EXPECT_NE(central_dir.read("stops.xml").find("<error message="), std::string::npos);
 

@@ -105,7 +105,7 @@ void Line_Test::inject(const std::string& list, int count) {
     ASSERT_TRUE(field->wait_for("Injecting: " + list, offset)) << field->output();
 }
 
-int32_t Line_Test::send(const Request_Plan& plan) {
+int32_t Line_Test::send(const Request_Plan& plan, QV_DisplayCallback display) {
     std::string protocol = plan.stmp ? "STMP" : "SNMP";
     std::string class_name = "Class B";
     std::string community = "Orchid";
@@ -122,7 +122,8 @@ int32_t Line_Test::send(const Request_Plan& plan) {
     request.address = plan.drop;
     request.get = plan.kind == Kind::get;
     request.get_next = plan.kind == Kind::get_next;
-    request.set = plan.kind == Kind::set;
+    request.set = plan.kind == Kind::set || plan.kind == Kind::set_no_reply;
+    request.type5 = plan.kind == Kind::set_no_reply;
     request.dynamic_object = plan.dyn_obj != 0;
     request.dyn_obj_number = plan.dyn_obj;
     request.object_count = static_cast<int32_t>(plan.bindings.size());
@@ -131,7 +132,7 @@ int32_t Line_Test::send(const Request_Plan& plan) {
         request.values[i] = values[i].data();
         request.value_types[i] = plan.bindings[i].type;
     }
-    return SendData(&request, collect_display, nullptr, 1);
+    return SendData(&request, display != nullptr ? display : collect_display, nullptr, 1);
 }
 
 Frame Line_Test::carry_request() {

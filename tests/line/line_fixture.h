@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "quorvan.h"
 #include "tests/support/child_process.h"
 #include "tests/support/owned_text.h"
 #include "tests/support/pty_pair.h"
@@ -27,7 +28,7 @@ struct Binding {
     uint8_t type = 0;
 };
 
-enum class Kind { get, get_next, set };
+enum class Kind { get, get_next, set, set_no_reply };
 
 struct Request_Plan {
     Kind kind = Kind::get;
@@ -76,7 +77,8 @@ protected:
     // Changes the field device's injections through its control input.
     void inject(const std::string& list, int count = 0);
 
-    int32_t send(const Request_Plan& plan);
+    // Shown through the fixture's display unless another is given.
+    int32_t send(const Request_Plan& plan, QV_DisplayCallback display = nullptr);
     // Carries the central station's next frame to the field device.
     Frame carry_request();
     // Carries the field device's next frame, if one comes, to the central station.
