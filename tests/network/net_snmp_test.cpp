@@ -234,4 +234,36 @@ TEST_F(Central_Against_Snmpd, QuorvanCliGetQueriesSnmpd) {
     EXPECT_NE(get.out.find("result: 0\nmessage: \nvalue: 9\n"), std::string::npos) << get.out;
 }
 
+// An answer whose value breaks the MIB is the device's fault, not a
+// success: the value is kept as received, the flag says why, and
+// quorvan-cli exits 1.
+TEST_F(Central_Against_Snmpd, AValueTheMibDoesNotAllowFailsTheRequest) {
+    const struct {
+        const char* object;
+        const char* value;
+    } cases[] = {
+        {"demoTemperature.0", "300"},  // outside -40..85
+        {"demoPercent.0", "150"},      // outside the convention's 0..100
+        {"demoOctets.0", ""},          // an INTEGER for an OCTET STRING: not stored
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        const Process_Result get = run_process({QUORVAN_CLI, "--workdir", central_dir.path(), "--timeout", "2",
+                                                "get", "--port", snmpd.endpoint(), c.object});
+        EXPECT_EQ(get.exit_status, 1) << get.out << get.err;
+        EXPECT_NE(get.out.find("result: 262144\nmessage: Error: A value in the response is not one its object's MIB "
+                               "allows (outside its range, enumeration or size, or of another type).\nvalue: " +
+                               std::string(c.value) + "\n"),
+                  std::string::npos)
+            << get.out;
+    }
+    const Outcome out = round_trip({Kind::get, {{"demoTemperature.0", "", 0}, {"demoByte.0", "", 0}}});
+    EXPECT_EQ(out.result, 0x40000) << out.message;
+    Node_Info info{};
+    ASSERT_NE(GetNodeInfo("demoTemperature.0", &info), -1);
+    EXPECT_STREQ(info.value, "300");  // kept as the device sent it
+    for (char* text : {info.syntax, info.access, info.status, info.further, info.oid, info.value, info.name})
+        std::free(text);
+}
+
 }  // namespace
