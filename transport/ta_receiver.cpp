@@ -209,11 +209,11 @@ bool TA_Receiver::report_ppp_flags(Decode_Result& result) {
     // trusted, and the oldest request ends with the field's flag.
     if (result.flags & (ppp_decode_flag::kBadAddress | ppp_decode_flag::kBadControl)) show(frame_dump(frame_.octets));
     if (result.flags & ppp_decode_flag::kBadAddress) {
-        central_.abort_request(error_flag_text(InvalidAddress), InvalidAddress);
+        central_.abort_request(error_flag_text(InvalidAddress), InvalidAddress, Central_Matcher::When_None::keep_quiet);
         return false;
     }
     if (result.flags & ppp_decode_flag::kBadControl) {
-        central_.abort_request(error_flag_text(InvalidControl), InvalidControl);
+        central_.abort_request(error_flag_text(InvalidControl), InvalidControl, Central_Matcher::When_None::keep_quiet);
         return false;
     }
     // A bad FCS is recorded against the oldest request, which then takes the
