@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc)
 
 # Debian packages the build and the tests need.
 PACKAGES := cmake ninja-build g++ make libgtest-dev libbenchmark-dev clang libclang-rt-14-dev bison smitools snmp snmpd python3-scapy libsnmp-dev qt6-base-dev xvfb tshark \
-            dpkg-dev file pkg-config groff-base lintian python3-pytest bash-completion
+            dpkg-dev file pkg-config groff-base lintian python3-pytest bash-completion python3-pysnmp4 snmpsim
 
 # Seconds each fuzz target runs in make fuzz.
 FUZZ_SECONDS ?= 60

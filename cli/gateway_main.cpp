@@ -7,9 +7,11 @@
 //            UDP; each answer goes back in a frame from the address the
 //            request went to.
 //
-// Answers are matched to requests in the order the requests were carried
-// (a serial line answers one request after the other); a request whose
-// answer does not come within the time-out is forgotten.
+// Answers are matched to requests by request id, so that an answer that
+// never comes does not hand every later answer to the wrong manager; STMP,
+// which has no request id, is matched in the order the requests were
+// carried. A request whose answer does not come within the time-out is
+// forgotten.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -186,13 +188,60 @@ std::optional<Octets> information_of(const Octets& frame, int32_t& address) {
     return information;
 }
 
-// Who waits for the next answer: a manager's socket address (field mode)
-// or the address a central station's request went to (central mode).
+// The content octets of an SNMP message's request id; nothing for STMP
+// (no request id) and for what does not read as an SNMP message.
+std::optional<Octets> request_id_of(const Octets& message) {
+    size_t at = 0;
+    // One tag and length; false when the octets end first.
+    auto header = [&](uint8_t& tag, size_t& length) {
+        if (at + 2 > message.size()) return false;
+        tag = message[at++];
+        const uint8_t first = message[at++];
+        if (first < 0x80) {
+            length = first;
+            return true;
+        }
+        const size_t count = first & 0x7F;
+        if (count == 0 || count > 4 || at + count > message.size()) return false;
+        length = 0;
+        for (size_t i = 0; i < count; ++i) length = length << 8 | message[at++];
+        return true;
+    };
+    uint8_t tag = 0;
+    size_t length = 0;
+    if (!header(tag, length) || tag != 0x30) return std::nullopt;
+    for (const uint8_t expected : {uint8_t{0x02}, uint8_t{0x04}}) {  // version, community
+        if (!header(tag, length) || tag != expected || at + length > message.size()) return std::nullopt;
+        at += length;
+    }
+    if (!header(tag, length) || (tag & 0xE0) != 0xA0) return std::nullopt;  // the PDU
+    if (!header(tag, length) || tag != 0x02 || at + length > message.size() || length == 0) return std::nullopt;
+    // Octets that only repeat the sign say nothing: an agent may answer
+    // without the ones a manager sent.
+    while (length > 1 && ((message[at] == 0x00 && message[at + 1] < 0x80) || (message[at] == 0xFF && message[at + 1] >= 0x80))) {
+        ++at;
+        --length;
+    }
+    return Octets(message.begin() + static_cast<std::ptrdiff_t>(at),
+                  message.begin() + static_cast<std::ptrdiff_t>(at + length));
+}
+
+// Who waits for an answer: a manager's socket address (field mode) or the
+// address a central station's request went to (central mode), with the
+// request's id (none for STMP).
 struct Waiting {
     sockaddr_in sender{};
     int32_t address = 0;
     Clock::time_point since;
+    std::optional<Octets> request_id;
 };
+
+// The request an answer answers: the one with its request id, or for an
+// answer without one the oldest request without one.
+std::deque<Waiting>::iterator waiting_for(std::deque<Waiting>& waiting, const Octets& answer) {
+    const std::optional<Octets> id = request_id_of(answer);
+    return std::find_if(waiting.begin(), waiting.end(), [&](const Waiting& w) { return w.request_id == id; });
+}
 
 int run(const Options& options) {
     const int line = open_line(options.line, options.baud);
@@ -237,7 +286,7 @@ int run(const Options& options) {
                 const Octets message(datagram.begin(), datagram.begin() + n);
                 if (options.field) {
                     if (auto frame = frame_of(message, options.drop)) {
-                        waiting.push_back({sender, options.drop, now});
+                        waiting.push_back({sender, options.drop, now, request_id_of(message)});
                         write_all(line, *frame);
                         std::printf("manager -> line: %zd octets\n", n);
                     } else {
@@ -245,9 +294,9 @@ int run(const Options& options) {
                     }
                 } else if (sender.sin_addr.s_addr != agent->sin_addr.s_addr || sender.sin_port != agent->sin_port) {
                     std::printf("datagram not from the agent: dropped\n");
-                } else if (!waiting.empty()) {
-                    if (auto frame = frame_of(message, waiting.front().address)) write_all(line, *frame);
-                    waiting.pop_front();
+                } else if (const auto asked = waiting_for(waiting, message); asked != waiting.end()) {
+                    if (auto frame = frame_of(message, asked->address)) write_all(line, *frame);
+                    waiting.erase(asked);
                     std::printf("agent -> line: %zd octets\n", n);
                 } else {
                     std::printf("agent answer nobody waits for: dropped\n");
@@ -267,16 +316,17 @@ int run(const Options& options) {
                     continue;
                 }
                 if (options.field) {
-                    if (waiting.empty()) {
+                    const auto asked = waiting_for(waiting, *message);
+                    if (asked == waiting.end()) {
                         std::printf("device answer nobody waits for: dropped\n");
                         continue;
                     }
                     ::sendto(udp, message->data(), message->size(), 0,
-                             reinterpret_cast<const sockaddr*>(&waiting.front().sender), sizeof(sockaddr_in));
-                    waiting.pop_front();
+                             reinterpret_cast<const sockaddr*>(&asked->sender), sizeof(sockaddr_in));
+                    waiting.erase(asked);
                     std::printf("line -> manager: %zu octets\n", message->size());
                 } else {
-                    waiting.push_back({{}, address, now});
+                    waiting.push_back({{}, address, now, request_id_of(*message)});
                     ::sendto(udp, message->data(), message->size(), 0, reinterpret_cast<const sockaddr*>(&*agent),
                              sizeof(sockaddr_in));
                     std::printf("line -> agent: %zu octets\n", message->size());

@@ -136,6 +136,7 @@ int run_field_device(const Cli_Options& options) {
     if (started && !answering) show_refusal();
     if (answering) {
         std::printf("Field device answering on %s\n", options.port.c_str());
+        if (!options.community_given) std::printf("Every community is accepted (no --community given)\n");
         std::fflush(stdout);
         std::thread(read_control_lines).detach();
         int signal_number = 0;

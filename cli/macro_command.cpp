@@ -33,7 +33,9 @@ int32_t answer_prompt(char** answer, const char* prompt) {
     const bool got = answers_from_file ? static_cast<bool>(std::getline(answers_file, line))
                                        : static_cast<bool>(std::getline(std::cin, line));
     if (answers_from_file) show_macro_output((got ? line + "\n" : std::string("\n")).c_str());
-    if (!got) return 0;
+    // Answers from a file that has run dry: the run stops rather than go on
+    // with answers nobody gave.
+    if (!got) return answers_from_file ? -1 : 0;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     *answer = strdup(line.c_str());
     return 0;
@@ -91,7 +93,7 @@ std::string junit_report(const std::string& script, bool ran_to_end, const std::
     if (ran_to_end)
         xml << "/>\n";
     else
-        xml << ">\n      <error message=\"the script did not parse or stopped on an error\"/>\n    </testcase>\n";
+        xml << ">\n      <error message=\"the script did not parse, stopped on an error or had run-time errors\"/>\n    </testcase>\n";
     xml << "  </testsuite>\n</testsuites>\n";
     return xml.str();
 }

@@ -12,6 +12,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -115,10 +116,17 @@ Options parse_options(int argc, char** argv) {
     }
     if (modem_args.empty()) usage_error("no modem");
     for (const auto& [number, kind] : modem_args) {
-        if (Sim_Exchange::digits_of(number).empty()) usage_error("a number needs digits: " + number);
-        Modem_Line line{number, profile, kind != 2};
-        if (kind == 1) line.profile.auto_answer_rings = 1;
-        options.modems.push_back(line);
+        const std::string digits = Sim_Exchange::digits_of(number);
+        if (digits.empty()) usage_error("a number needs digits: " + number);
+        // A number named again (as a modem and with --no-dial-tone or
+        // --auto-answer) is one modem with both: a second modem of the same
+        // number would take the setting while the first one dials.
+        auto same = std::find_if(options.modems.begin(), options.modems.end(), [&](const Modem_Line& line) {
+            return Sim_Exchange::digits_of(line.number) == digits;
+        });
+        if (same == options.modems.end()) same = options.modems.insert(options.modems.end(), Modem_Line{number, profile, true});
+        if (kind == 1) same->profile.auto_answer_rings = 1;
+        if (kind == 2) same->dial_tone = false;
     }
     return options;
 }

@@ -103,12 +103,14 @@ bool run_step(const std::string& line) {
     std::istringstream args(rest);
     if (step == "start") return StartPPP(show_line_activity) == 0;
     if (step == "event") {
-        show_code(DoPPPEventT(rest.c_str(), 0, show_line_activity));
-        return true;
+        const int32_t result = DoPPPEventT(rest.c_str(), 0, show_line_activity);
+        show_code(result);
+        return result != -1;
     }
     if (step == "set-event") {
-        show_code(SetPPPEventT(rest.c_str(), 0));
-        return true;
+        const int32_t result = SetPPPEventT(rest.c_str(), 0);
+        show_code(result);
+        return result != -1;
     }
     if (step == "raw") {
         std::string name;

@@ -23,6 +23,9 @@ constexpr Flag_Text kFlagTexts[] = {
     {InvalidCRC, "Bad CRC in message received, attempting to continue."},
     {InvalidIPI, "No valid IPI in message received."},
     {LineLost, "The line was lost while the request waited for its response."},
+    {ValueOutsideMib,
+     "A value in the response is not one its object's MIB allows (outside its range, enumeration or size, or of "
+     "another type)."},
 };
 static_assert(std::size(kFlagTexts) == kErrorFlags.size());
 

@@ -23,13 +23,14 @@ enum ErrorFlagEnum : uint32_t {
     InvalidCRC = 0x08000,
     InvalidIPI = 0x10000,
     LineLost = 0x20000,          // the line went down while the request waited
+    ValueOutsideMib = 0x40000,   // a value answered is none its object's MIB allows, or of another type
 };
 
 // Every flag, lowest bit first: the order their texts are joined in.
-inline constexpr std::array<ErrorFlagEnum, 14> kErrorFlags = {
+inline constexpr std::array<ErrorFlagEnum, 15> kErrorFlags = {
     ProtocolMismatch, InvalidResponse, NoResponse,      EncodingStyle, NoInstance,     ObjectMismatch, InvalidSequence,
     InvalidLength,    Scrambled,       InvalidAddress,  InvalidControl, InvalidCRC,    InvalidIPI,
-    LineLost,
+    LineLost,         ValueOutsideMib,
 };
 
 // The text of one flag.

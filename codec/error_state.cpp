@@ -86,8 +86,11 @@ int32_t Error_State_List::error_word(int32_t request_id) const {
 int32_t Error_State_List::wait_for_error_word(int32_t request_id, std::chrono::milliseconds limit) const {
     std::unique_lock hold(mutex_);
     int32_t word = kUnknown;
-    changed_.wait_for(hold, limit,
-                      [&] { return (word = error_word_locked(request_id)) != kUnknown || waits_cancelled_; });
+    // No record (an id never given, or cleared) will never get an outcome.
+    changed_.wait_for(hold, limit, [&] {
+        return (word = error_word_locked(request_id)) != kUnknown || waits_cancelled_ ||
+               find_locked(request_id) == nullptr;
+    });
     return word;
 }
 

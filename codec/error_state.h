@@ -50,7 +50,7 @@ public:
     // when timed out; else the sum of the flag words.
     int32_t error_word(int32_t request_id) const;
     // The error word once it is known, waiting for it at most `limit`;
-    // kUnknown at once after cancel_waits.
+    // kUnknown at once after cancel_waits and for an id without a record.
     int32_t wait_for_error_word(int32_t request_id, std::chrono::milliseconds limit) const;
     // Ends every wait, now and later: the engine is going away.
     void cancel_waits();

@@ -72,6 +72,15 @@ void Message_Content::decode_first_byte(uint8_t first) {
     }
 }
 
+uint8_t message_type_of(const Request_Record& request) {
+    if (request.get != 0) return message_type::kGet;
+    if (request.get_next != 0) return message_type::kGetNext;
+    if (request.set != 0) return request.type5 != 0 ? message_type::kSetNoReply : message_type::kSet;
+    if (request.type4 != 0) return message_type::kDynamicDefinition;
+    if (request.type5 != 0) return message_type::kFieldResponse;
+    return message_type::kGetResponse;
+}
+
 namespace {
 
 constexpr std::string_view kUnknownGetNext = "unknowngetnext";
@@ -81,15 +90,6 @@ uint8_t style_of(const std::string& protocol) {
     if (protocol == "SNMP") return style::kSnmp;
     if (protocol == "STMP") return style::kStmp;
     return style::kUnknown;
-}
-
-uint8_t type_of(const Request_Record& request) {
-    if (request.get != 0) return message_type::kGet;
-    if (request.get_next != 0) return message_type::kGetNext;
-    if (request.set != 0) return message_type::kSet;
-    if (request.type4 != 0) return message_type::kDynamicDefinition;
-    if (request.type5 != 0) return message_type::kFieldResponse;
-    return message_type::kGetResponse;
 }
 
 bool carries_values(uint8_t type) { return type == message_type::kSet || type == message_type::kSetNoReply; }
@@ -147,6 +147,8 @@ void Message_Content::add_request_objects(Request_Record& request, ISO_Tree& tre
 
 void Message_Content::set_request_value(Iso_Instance& instance, int value_type, const std::string& text) {
     using namespace message_error;
+    // A sender that names no type means the text as the object's syntax reads it.
+    if (value_type == 0) value_type = text_type_of(instance);
     std::optional<Bytes> octets = value_octets_from_text(value_type, text);
     if (!octets && text.empty()) return;  // no value given: the instance's own goes
     if (!octets)
@@ -173,7 +175,7 @@ void Message_Content::build_from_request(Request_Record& request, const Dynamic_
     community_.assign(request.community.begin(), request.community.end());
     request_id_ = request.request_id;
     address_ = address_field_value(request.address, request.group_address);
-    message_type_ = type_of(request);
+    message_type_ = message_type_of(request);
     set_object_encoding(request.dynamic_object == 0 ? object_encoding::kFromRoot : request.dyn_obj_number);
 
     if (request.dynamic_object == 0) {

@@ -75,6 +75,11 @@ inline constexpr const char* kCounter64OverSnmpV1 = "SNMPv1 cannot carry a Count
 // A poll goes to station 255 with the group flag 255: 2299.
 uint16_t address_field_value(int32_t address, int32_t group);
 
+// The message type a request's type flags ask for: the first flag set of
+// get, get next, set (with the fifth flag too: a Set without reply), the
+// fourth and the fifth flag; a Get response when none is set.
+uint8_t message_type_of(const Request_Record& request);
+
 class Message_Content {
 public:
     uint8_t encoding_style() const { return encoding_style_; }

@@ -27,4 +27,21 @@ inline constexpr const char* kNotFound = "The object was not found using proper 
 inline constexpr const char* kSyntaxDisagrees1 = "Protocol Error!  The received SYNTAX did not agree with the stored\n";
 inline constexpr const char* kSyntaxDisagrees2 = "SYNTAX for this object!\nAttempting to continue...";
 inline constexpr const char* kObjectError = "!!OBJECTERROR!!";
+
+// A field device given a community of its own, and a request with another.
+inline constexpr const char* kRefusedCommunity1 = "Invalid Community Name!  This device does not accept \"";
+inline constexpr const char* kRefusedCommunity2 =
+    "\" (unless told otherwise, macros send \"ORCHID\", quorvan-cli and the windows \"Orchid\").\n";
+
+// The field device's one line for a message it discards, with the reason.
+inline constexpr const char* kDiscarded = "Request discarded, not answered: ";
+inline constexpr const char* kSnmpV2c = "an SNMPv2c message (this device speaks SNMP version 1 only)";
+inline constexpr const char* kSnmpV3 = "an SNMPv3 message (this device speaks SNMP version 1 only)";
+inline constexpr const char* kOtherVersion1 = "version octets ";
+inline constexpr const char* kOtherVersion2 = " are no SNMP version this device speaks";
+inline constexpr const char* kTrapIsNoRequest = "a Trap-PDU is no request";
+inline constexpr const char* kUnknownPdu1 = "PDU type ";
+inline constexpr const char* kUnknownPdu2 = " is no SNMPv1 request";
+inline constexpr const char* kBadRequestId = "the request id is not a 32-bit INTEGER";
+inline constexpr const char* kUndecodable = "the message could not be decoded: ";
 }  // namespace snmp_text

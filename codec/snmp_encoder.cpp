@@ -96,7 +96,7 @@ struct Binding {
     Value_Parts value;
 
     Binding(const Object_Entry& e, bool with_value)
-        : entry(&e), oid(standard_oid_of(e)), value(with_value ? value_parts(e) : Value_Parts{ber::kNull, {}}) {}
+        : entry(&e), oid(standard_oid_of(e)), value(with_value ? value_parts(e) : Value_Parts{ber::kNull, {}, nullptr}) {}
     size_t content_size() const { return tlv_size(oid.size()) + tlv_size(value.content.size()); }
 };
 
@@ -111,10 +111,11 @@ void encode_snmp(const Message_Content& message, STMF_Message& out, Activity_Log
     // An answer with an error status carries bindings too: RFC 1157 has it
     // repeat the request's, and a manager cannot read a PDU without them.
     size_t bindings_size = 0;
-    // A request needs objects; an answer refusing a request it could not
-    // read has none to repeat.
-    const bool answer_with_error = error_status != code_of(Snmp_Error_Status::noError);
-    const Object_List& objects = answer_with_error ? message.objects_as_they_are() : message.objects();
+    // A request needs objects; an answer repeats what was asked, which may
+    // be nothing (a Get without bindings is answered with none).
+    const bool answer = error_status != code_of(Snmp_Error_Status::noError) ||
+                        type == message_type::kGetResponse || type == message_type::kFieldResponse;
+    const Object_List& objects = answer ? message.objects_as_they_are() : message.objects();
     const bool values = carries_values(type);
     for (const Object_Entry& entry : objects) bindings_size += tlv_size(Binding(entry, values).content_size());
     const Pdu_Kind kind = pdu_kind_of(type, log);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/hex_byte.h"
 #include "codec/activity_log.h"
 #include "codec/message_content.h"
 #include "codec/received_value.h"
@@ -24,9 +25,23 @@ std::string raw_identifier(const Bytes& tree_form) {
     return name;
 }
 
+std::string hex_pair(uint8_t octet) {
+    std::string text;
+    append_hex_byte(text, octet);
+    return text;
+}
+
+std::string version_reason(std::span<const uint8_t> version) {
+    if (version.size() == 1 && version[0] == 1) return kSnmpV2c;
+    if (version.size() == 1 && version[0] == 3) return kSnmpV3;
+    std::string octets;
+    for (uint8_t octet : version) octets += hex_pair(octet);
+    return kOtherVersion1 + octets + kOtherVersion2;
+}
+
 class Request_Decoder {
 public:
-    Request_Decoder(const Bytes& pdu, Activity_Log& log, ISO_Tree& tree, const std::vector<std::string>& communities)
+    Request_Decoder(const Bytes& pdu, Activity_Log& log, ISO_Tree& tree, const Accepted_Communities& communities)
         : reader_(pdu), log_(log), finder_(tree), communities_(communities) {}
 
     Field_Answer run() {
@@ -38,12 +53,13 @@ public:
                 return std::move(answer_);
             }
             read_bindings();
-        } catch (const std::exception&) {
-            // The wire checks failed: the answer is a genErr.
-            answer_.error_status = code_of(Snmp_Error_Status::genErr);
-            answer_.error_index = 0;
-            answer_.kind = Answer_Kind::get;
-            answer_.refused = true;
+        } catch (const std::exception& failure) {
+            // What is no SNMPv1 request is discarded, as RFC 1157 has an
+            // agent do: an answer would tell the manager a false story.
+            log_.text(kDiscarded);
+            log_.text(discard_reason_.empty() ? kUndecodable + std::string(failure.what()) : discard_reason_);
+            log_.text(".\n");
+            answer_.kind = Answer_Kind::none;
             return std::move(answer_);
         }
         answer_.kind = pdu_tag_ == snmp::kGetNextRequest ? Answer_Kind::get_next
@@ -67,6 +83,7 @@ private:
         const Field_View version = read_field(reader_, log_, indent::kPart);
         if (version.content.size() != 1 || version.content[0] != snmp::kVersion1) {
             log_.text(kBadVersion);
+            discard_reason_ = version_reason(version.content);
             throw DecodingException(kInvalidVersion);
         }
 
@@ -99,15 +116,25 @@ private:
                 break;
             case snmp::kTrap:
                 log_.text("SNMP Trap -- not implemented yet!\n");
+                discard_reason_ = kTrapIsNoRequest;
                 throw InvalidReferenceException(kTrap);
             default:
+                discard_reason_ = kUnknownPdu1 + hex_pair(pdu_tag_) + kUnknownPdu2;
                 throw InvalidReferenceException(kInvalidType);
         }
         decode_field(reader_, log_, indent::kPart, /*as_sequence=*/true);
 
+        // An id is echoed as it came; one beyond 32 bits cannot be.
+        discard_reason_ = kBadRequestId;
         expect_tag(reader_, log_, ber::kInteger, kNoRequestId);
         log_.text("SNMP Request ID:\n");
-        record.request_id = request_id_of_octets(read_field(reader_, log_, indent::kPduPart).content);
+        std::span<const uint8_t> id = read_field(reader_, log_, indent::kPduPart).content;
+        // Octets that only repeat the sign say nothing (some managers send them).
+        while (id.size() > 1 && ((id[0] == 0x00 && id[1] < 0x80) || (id[0] == 0xFF && id[1] >= 0x80)))
+            id = id.subspan(1);
+        if (id.empty() || id.size() > 4) throw DecodingException(kBadRequestId);
+        record.request_id = request_id_of_octets(id);
+        discard_reason_.clear();
 
         expect_tag(reader_, log_, ber::kInteger, kNoErrorStatus);
         log_.text("SNMP Error Status:\n");
@@ -121,18 +148,21 @@ private:
         log_.text("Variable binding of objects:\n");
     }
 
-    // The names the device accepts, in order; each one passed writes the
-    // two lines, the one that matches ends the search.
+    // A name the device knows is said to be valid; another is said once,
+    // unless the device accepts every community (it then says nothing), and
+    // the device discards the request.
     void check_community(std::span<const uint8_t> community) {
         const std::string text(community.begin(), community.end());
-        for (const std::string& name : communities_) {
+        for (const std::string& name : communities_.names) {
             if (text == name) {
                 log_.text("The community name is valid\n");
                 return;
             }
-            log_.text(kBadCommunity);
-            log_.text(kProtocolErrorMaybe);
         }
+        if (communities_.every) return;
+        log_.text(kRefusedCommunity1);
+        log_.text(text);
+        log_.text(kRefusedCommunity2);
     }
 
     void read_bindings() {
@@ -171,14 +201,15 @@ private:
     Byte_Reader reader_;
     Activity_Log& log_;
     Standard_Oid_Finder finder_;  // the bindings mostly share the start of their identifiers
-    const std::vector<std::string>& communities_;
+    const Accepted_Communities& communities_;
     uint8_t pdu_tag_ = 0;
+    std::string discard_reason_;  // set where the cause is known
     Field_Answer answer_;
 };
 
 }  // namespace
 
 Field_Answer decode_snmp_request(const Bytes& pdu, Activity_Log& log, ISO_Tree& tree,
-                                 const std::vector<std::string>& communities) {
+                                 const Accepted_Communities& communities) {
     return Request_Decoder(pdu, log, tree, communities).run();
 }

@@ -45,17 +45,24 @@ struct Field_Answer {
     bool no_reply = false;     // a Set without reply: carried out, never answered
 };
 
+// The community names a field device knows; a device without a community
+// of its own accepts every other one as well, without a word.
+struct Accepted_Communities {
+    std::vector<std::string> names;
+    bool every = true;
+};
+
 // The field role's part in decoding a request: the community names it
 // accepts, and carrying the decoded request out against the tree, which the
 // decode holds locked for writing while it runs.
 class Request_Executor {
 public:
     virtual ~Request_Executor() = default;
-    virtual std::vector<std::string> communities() const = 0;
+    virtual Accepted_Communities communities() const = 0;
     virtual void carry_out(Field_Answer& answer, Activity_Log& log, ISO_Tree& tree) const = 0;
 };
 
 // The first byte has been traced by the caller. The caller holds the tree's
 // lock exclusively. Each accepted community is tried in turn.
 Field_Answer decode_snmp_request(const Bytes& pdu, Activity_Log& log, ISO_Tree& tree,
-                                 const std::vector<std::string>& communities);
+                                 const Accepted_Communities& communities);

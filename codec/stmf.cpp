@@ -46,8 +46,8 @@ STMF::Decoded STMF::decode(const Bytes& pdu, const Message_Content* request, std
                 if (request == nullptr) throw InvalidReferenceException(message_error::kEmptyList);
                 decode_snmp_response(pdu, decoded.received, *request, log, errors, tree_);
             } else {
-                const std::vector<std::string> communities =
-                    executor != nullptr ? executor->communities() : std::vector<std::string>{};
+                const Accepted_Communities communities =
+                    executor != nullptr ? executor->communities() : Accepted_Communities{};
                 decoded.answer = decode_snmp_request(pdu, log, tree_, communities);
                 if (executor != nullptr) executor->carry_out(*decoded.answer, log, tree_);
             }

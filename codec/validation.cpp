@@ -1,6 +1,7 @@
 #include "codec/validation.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "codec/activity_log.h"
 #include "codec/error_state.h"
@@ -9,6 +10,7 @@
 #include "codec/stmf_exception.h"
 #include "codec/value_tlv.h"
 #include "tree/instance_value.h"
+#include "tree/mib_conformance.h"
 #include "tree/iso_tree.h"
 
 namespace {
@@ -38,6 +40,20 @@ template <typename Record>
     log.text("will not be updated in memory.\n");
     record(Error_Class::Object, ObjectMismatch);
     throw DecodingException(kObjectMismatch);
+}
+
+// A value the device should never have sent is kept as received, and the
+// request is marked for it.
+void check_against_mib(const Iso_Instance& instance, const Bytes& value, Activity_Log& log,
+                       const std::function<void(Error_Class, uint32_t)>& record) {
+    const auto breach = mib_breach(instance, value);
+    if (!breach) return;
+    log.text(kOutsideMib1);
+    log.text(instance.name);
+    log.text(kOutsideMib2);
+    log.text(*breach);
+    log.text(kOutsideMib3);
+    record(Error_Class::Object, ValueOutsideMib);
 }
 
 auto recorder(Error_State_List* errors, int32_t id) {
@@ -98,9 +114,7 @@ int store_into_instance(Iso_Instance& instance, uint8_t value_syntax, const Byte
 void validate_and_store(const Message_Content& response, const Message_Content& request, Activity_Log& log,
                         Error_State_List* errors, uint32_t blocking_flag, ISO_Tree& tree) {
     const int32_t id = request.request_id();
-    auto record = [&](Error_Class error_class, uint32_t bit) {
-        if (errors != nullptr) errors->record_flag(id, error_class, bit);
-    };
+    const std::function<void(Error_Class, uint32_t)> record = recorder(errors, id);
 
     log.text("Now starting Get Response validation with previous request.\n");
     const uint32_t error_word =
@@ -149,7 +163,11 @@ void validate_and_store(const Message_Content& response, const Message_Content& 
                 log.text("Error finding instance in tree, not setting value\n");
                 continue;
             }
-            store_into_instance(static_cast<Iso_Instance&>(*next), holder.syntax, holder.value, log);
+            auto& instance = static_cast<Iso_Instance&>(*next);
+            if (store_into_instance(instance, holder.syntax, holder.value, log) == set_result::kStored)
+                check_against_mib(instance, holder.value, log, record);
+            else
+                record(Error_Class::Object, ValueOutsideMib);
             continue;
         }
         ISO_Object* target = asked[i].instance;
@@ -158,10 +176,12 @@ void validate_and_store(const Message_Content& response, const Message_Content& 
             log.text("Inconsistent Syntaxes.  Not updating the value for\n");
             log.text(target != nullptr ? target->name : asked[i].name);
             log.text("\n");
+            if (target != nullptr && target->is(kind::kInstance)) record(Error_Class::Object, ValueOutsideMib);
             continue;
         }
         auto& instance = static_cast<Iso_Instance&>(*target);
         instance.value = holder.value;
+        check_against_mib(instance, holder.value, log, record);
         last_stored = &instance;
     }
     // The value as the station shows it, not its raw octets.

@@ -19,6 +19,9 @@ inline constexpr const char* kInvalidResponse = "An invalid response was receive
 inline constexpr const char* kProgramError = "A program error occured while accessing an object!";
 inline constexpr const char* kObjectMismatch = "The response did not contain the same objects as the request!";
 inline constexpr const char* kProtocolMismatch = "The response was not in the same format as the request!";
+inline constexpr const char* kOutsideMib1 = "Value outside the MIB!  The value received for ";
+inline constexpr const char* kOutsideMib2 = " is kept as received, but the MIB does not allow it: ";
+inline constexpr const char* kOutsideMib3 = ".\n";
 }  // namespace validation_text
 
 // The kind of a response against its request, before anything of it is

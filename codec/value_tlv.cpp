@@ -1,5 +1,7 @@
 #include "codec/value_tlv.h"
 
+#include "tree/mib_conformance.h"
+
 #include "codec/ber.h"
 #include "codec/oid_forms.h"
 #include "codec/stmf_exception.h"
@@ -27,40 +29,17 @@ void standard_oid_tlv(const Bytes& tree_form, Bytes& out) { oid_tlv(standard_fro
 
 void nema_oid_tlv(const Bytes& tree_form, Bytes& out) { oid_tlv(nema_from_tree(tree_form), out); }
 
-namespace {
-
-const Bytes kZero = {0x00};
-const Bytes kZeroAddress = {0x00, 0x00, 0x00, 0x00};
-
-// An instance that was never given a value is sent as the value it shows:
-// a number as 0, an address as 0.0.0.0, an identifier as 0.0 (an empty
-// OBJECT IDENTIFIER is not valid BER), so that the element stays valid.
-const Bytes& sent_value(uint8_t tag, const Bytes& value) {
-    if (!value.empty()) return value;
-    switch (tag) {
-        case ber::kInteger:
-        case ber::kCounter:
-        case ber::kGauge:
-        case ber::kTimeTicks:
-        case ber::kCounter64:
-            return kZero;
-        case ber::kIpAddress:
-            return kZeroAddress;
-        case ber::kObjectIdentifier:
-            return kZero;  // 0.0: the first two arcs in one octet
-        default:
-            return value;
-    }
-}
-
-}  // namespace
-
 Value_Parts value_parts(const Object_Entry& entry) {
     if (entry.instance != nullptr && !entry.holder && entry.instance->is(kind::kInstance)) {
-        const uint8_t tag = syntax_tag_of(entry.instance);
-        return {tag, sent_value(tag, static_cast<const Iso_Instance*>(entry.instance)->value)};
+        const auto& instance = static_cast<const Iso_Instance&>(*entry.instance);
+        const uint8_t tag = syntax_tag_of(&instance);
+        if (!instance.value.empty()) return {tag, instance.value, nullptr};
+        // An instance that was never given a value goes as one its MIB
+        // allows, so that the element is valid BER and a valid value.
+        auto made = std::make_shared<const Bytes>(never_set_value(instance));
+        return {tag, *made, made};
     }
-    return {entry.syntax, entry.value};
+    return {entry.syntax, entry.value, nullptr};
 }
 
 Bytes value_tlv(const Object_Entry& entry) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "base/bytes.h"
@@ -34,6 +35,7 @@ Bytes value_tlv(const Object_Entry& entry);
 struct Value_Parts {
     uint8_t tag = 0;
     std::span<const uint8_t> content;
+    std::shared_ptr<const Bytes> made;  // the content, when it is made for the message
 };
 Value_Parts value_parts(const Object_Entry& entry);
 

@@ -87,6 +87,13 @@ std::vector<Dyn_Obj_Record> read_dyn_file(const std::string& text) {
             throw Dyn_File_Exception(where(position, "the count of variables is not a number"));
         if (static_cast<size_t>(count) > kMostNames) throw Dyn_File_Exception(where(position, "more than 26 variables"));
         at += 7;
+        // The names end at the record's empty line: one that comes before
+        // the count is reached says the count is wrong, not a name.
+        size_t names = 0;
+        while (at + names < lines.size() && names < static_cast<size_t>(count) && !lines[at + names].empty()) ++names;
+        if (names < static_cast<size_t>(count) && at + names < lines.size())
+            throw Dyn_File_Exception(where(position, "the count of variables is " + std::to_string(count) + ", but only " +
+                                                         std::to_string(names) + (names == 1 ? " name follows" : " names follow")));
         if (lines.size() - at < static_cast<size_t>(count)) throw Dyn_File_Exception(where(position, "the record is cut short"));
         record.names.assign(lines.begin() + static_cast<std::ptrdiff_t>(at),
                             lines.begin() + static_cast<std::ptrdiff_t>(at) + count);

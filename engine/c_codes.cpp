@@ -49,7 +49,8 @@ static_assert(named(QV_FLAG_INVALID_CONTROL, InvalidControl));
 static_assert(named(QV_FLAG_INVALID_CRC, InvalidCRC));
 static_assert(named(QV_FLAG_INVALID_IPI, InvalidIPI));
 static_assert(named(QV_FLAG_LINE_LOST, LineLost));
-static_assert(kErrorFlags.size() == 14, "a new flag needs its QV_FLAG_ name");
+static_assert(named(QV_FLAG_VALUE_OUTSIDE_MIB, ValueOutsideMib));
+static_assert(kErrorFlags.size() == 15, "a new flag needs its QV_FLAG_ name");
 
 static_assert(named(QV_COMPILE_OK, mibc::Compile_Result::success));
 static_assert(named(QV_COMPILE_INPUT_NOT_OPENED, mibc::Compile_Result::input_not_opened));

@@ -83,6 +83,14 @@ bool Line::open_network(const std::string& port_text, Role role) {
     std::string failure;
     std::unique_ptr<Line_Port> line = endpoint ? open_socket_line(*endpoint, role, failure) : nullptr;
     const bool opened = line != nullptr;
+    {
+        // Why, for the caller: a port in use, a host that cannot be reached.
+        std::lock_guard hold(port_error_mutex_);
+        if (opened)
+            port_error_.reset();
+        else if (!failure.empty())
+            port_error_ = failure;
+    }
     if (opened) {
         line_port_.use(std::move(line));
         serial_in_use_.reset();

@@ -136,8 +136,10 @@ QV_API int32_t WaitForMacro(int32_t handle, char** verdicts) {
         run_ended.wait(hold, [&] { return run.finished; });
         if (run.thread.joinable()) run.thread.join();
         if (verdicts != nullptr) *verdicts = c_text(verdict_lines(run.report));
-        if (run.report.parsed && run.report.completed) return 0;
-        last_refusal::note(run.report.parsed ? "the macro stopped on an error" : "the macro failed to parse");
+        if (run.report.parsed && run.report.completed && run.report.runtime_errors == 0) return 0;
+        last_refusal::note(!run.report.parsed      ? "the macro failed to parse"
+                           : !run.report.completed ? "the macro stopped on an error"
+                                                   : "the macro met run-time errors");
         return 1;
     } catch (...) {
         last_refusal::note_current_exception();

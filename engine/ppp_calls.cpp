@@ -54,6 +54,12 @@ int32_t Quorvan::Authenticate(QV_DisplayCallback display) {
 
 int32_t Quorvan::DoPPPEventT(const char* event, QV_DisplayCallback display) {
     if (event == nullptr) return -1;
+    if (event_by_name(event) == Lcp_Event::no_match) {
+        // A misspelt event must not pass for one that changed nothing.
+        std::lock_guard hold(display_lock());
+        if (display != nullptr) display(unknown_event_text(event).c_str());
+        return -1;
+    }
     std::lock_guard hold(link_lock());
     Ppp_Line::Use use(line_.ppp(), connection_type(), raw_send_output(display));
     return static_cast<int32_t>(line_.ppp().link().raise(static_cast<int32_t>(event_by_name(event)), true));
@@ -65,7 +71,7 @@ int32_t Quorvan::SetPPPEvent(int32_t event) {
 }
 
 int32_t Quorvan::SetPPPEventT(const char* event) {
-    if (event == nullptr) return -1;
+    if (event == nullptr || event_by_name(event) == Lcp_Event::no_match) return -1;
     std::lock_guard hold(link_lock());
     return static_cast<int32_t>(line_.ppp().ppp().raise(std::string_view(event)));
 }

@@ -40,6 +40,7 @@ int32_t Quorvan::Init(int32_t role, const char* port, uint16_t baud) {
     // Not the clock: two stations started in the same second would send the
     // same CHAP challenges and make the same injection choices.
     line_.seed(std::random_device{}());
+    request_ids_.restart(std::random_device{}());
     book_.clear();
     ini_->Load();  // a missing file keeps the current settings
     ini_->set_role(role);

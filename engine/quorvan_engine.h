@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "codec/request_id.h"
 #include "dynobj/dyn_file.h"
 #include "engine/ini_file.h"
 #include "engine/line.h"
@@ -173,6 +174,7 @@ private:
     std::unique_ptr<IniFile> ini_;
     Mib mib_;
     Request_Book book_;
+    Request_Ids request_ids_;
     Line line_{book_};
     void* app_instance_ = nullptr;
     Link_Type serial_link_ = Link_Type::pmpp;

@@ -17,6 +17,12 @@ void Request_Book::withdraw(int32_t request_id) {
 
 void Request_Book::stamp_sent(int32_t request_id) { outstanding_.stamp(request_id, steady_milliseconds()); }
 
+void Request_Book::settle_unanswered(int32_t request_id) {
+    outstanding_.remove(request_id);
+    errors_.mark_complete(request_id);
+    errors_.finish(request_id);
+}
+
 Request_Outcome Request_Book::outcome(int32_t request_id, std::chrono::milliseconds limit) const {
     Request_Outcome outcome;
     outcome.word = errors_.wait_for_error_word(request_id, limit);

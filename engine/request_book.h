@@ -30,6 +30,9 @@ public:
     void withdraw(int32_t request_id);
     // The request is being sent now.
     void stamp_sent(int32_t request_id);
+    // A request that asks no answer has gone out: its outcome is known now,
+    // and nothing waits for a response to it.
+    void settle_unanswered(int32_t request_id);
 
     // The outcome once it is known, waiting for it at most `limit`.
     Request_Outcome outcome(int32_t request_id, std::chrono::milliseconds limit) const;

@@ -6,11 +6,13 @@
 
 #include "base/process_locks.h"
 #include "codec/error_flags.h"
+#include "codec/message_content.h"
 #include "codec/request_id.h"
 #include "codec/request_record.h"
 #include "codec/snmp_error_text.h"
 #include "codec/stmf_exception.h"
 #include "codec/stmf_message.h"
+#include "datalink/pmpp_exception.h"
 #include "engine/c_records.h"
 #include "engine/c_text.h"
 #include "engine/last_refusal.h"
@@ -26,6 +28,9 @@ constexpr const char* kSendFailed = "Error sending message\n";
 constexpr const char* kFlagText = "~";
 constexpr const char* kErrorPrefix = "Error: ";
 constexpr size_t kMostMessage = 1000;
+constexpr const char* kMessageTooLong1 = "The message of ";
+constexpr const char* kMessageTooLong2 = " octets takes ";
+constexpr const char* kMessageTooLong3 = " octets framed, more than the 1500 one frame can carry; nothing was sent.";
 
 // The frame's length is its last byte's index plus one.
 size_t frame_length(const Encoded_Frame& frame) { return static_cast<size_t>(frame.positions[6]) + 1; }
@@ -48,16 +53,16 @@ std::vector<Sent_Frame> Quorvan::encode_request(Request_Record& record, bool kee
         STMF_Message pdu;
         trace += message->warnings();
         mib_.stmf().encode(pdu, *message, &trace);
-        const int32_t segments = pdu.segment(true);
-        const Link_Type link = link_type();
+        // A message goes out whole, in one frame or one datagram: a device
+        // cannot put pieces of an SNMP message back together.
+        std::optional<Sent_Frame> sent =
+            line_.frame(link_type(), pdu.bytes(), record.address, record.group_address, record.class_name);
+        if (!sent) throw InvalidReferenceException(message_error::kInvalidFormat);
+        if (sent->octets.size() > QV_FRAME_SIZE)
+            throw InvalidLengthException(kMessageTooLong1 + std::to_string(pdu.bytes().size()) + kMessageTooLong2 +
+                                         std::to_string(sent->octets.size()) + kMessageTooLong3);
         std::vector<Sent_Frame> frames;
-        const STMF_Message* segment = &pdu;
-        for (int32_t i = 0; i < segments && segment != nullptr; ++i, segment = segment->next()) {
-            std::optional<Sent_Frame> sent =
-                line_.frame(link, segment->bytes(), record.address, record.group_address, record.class_name);
-            if (!sent) throw InvalidReferenceException(message_error::kInvalidFormat);
-            frames.push_back(std::move(*sent));
-        }
+        frames.push_back(std::move(*sent));
         return frames;
     } catch (...) {
         book_.withdraw(record.request_id);
@@ -70,7 +75,7 @@ int32_t Quorvan::EncodeData(char** english, Message_Request& request, Encoded_Fr
     std::string trace;
     first.next = nullptr;
     if (frame_count != nullptr) *frame_count = 0;
-    const int32_t id = next_request_id();
+    const int32_t id = request_ids_.next();
     request.request_id = id;
     Request_Record record = record_from(request);
     int32_t result = 0;
@@ -136,7 +141,7 @@ int32_t Quorvan::SendData(Message_Request& request, QV_DisplayCallback display, 
             frames.emplace_back(frame->frame, frame->frame + frame_length(*frame));
         free_further_frames(first);
     } else {
-        request.request_id = next_request_id();
+        request.request_id = request_ids_.next();
         Request_Record record = record_from(request);
         try {
             for (Sent_Frame& frame : encode_request(record, keep != 0, english)) frames.push_back(std::move(frame.octets));
@@ -152,28 +157,37 @@ int32_t Quorvan::SendData(Message_Request& request, QV_DisplayCallback display, 
         request.address = record.address;
         request.group_address = record.group_address;
     }
+    // The request is shown before its frames go out, so that no answer can
+    // be shown ahead of the request it answers.
     std::string display_text;
-    bool sent = true;
     for (const Bytes& frame : frames) {
         display_text += kSending;
         display_text += byte_text(frame);
-        book_.stamp_sent(request.request_id);
-        if (!line_.send(frame, connection_type())) {
-            // Nothing will answer what did not go out (a TCP peer that
-            // cannot be reached, a closed port): the request ends here
-            // instead of waiting for a time-out.
-            display_text += kSendFailed;
-            sent = false;
-            break;
-        }
     }
-    if (!sent) book_.withdraw(request.request_id);
     {
         std::lock_guard hold(display_lock());
         if (display != nullptr) {
             display(english.c_str());
             display(display_text.c_str());
         }
+    }
+    bool sent = true;
+    for (const Bytes& frame : frames) {
+        book_.stamp_sent(request.request_id);
+        if (!line_.send(frame, connection_type())) {
+            // Nothing will answer what did not go out (a TCP peer that
+            // cannot be reached, a closed port): the request ends here
+            // instead of waiting for a time-out.
+            sent = false;
+            break;
+        }
+    }
+    if (!sent) {
+        book_.withdraw(request.request_id);
+        std::lock_guard hold(display_lock());
+        if (display != nullptr) display(kSendFailed);
+    } else if (message_type_of(record_from(request)) == message_type::kSetNoReply) {
+        book_.settle_unanswered(request.request_id);
     }
     return sent ? request.request_id : -1;
 }

@@ -52,10 +52,11 @@ bool snmpv1_cannot_carry(const ISO_Object& node) {
 
 }  // namespace
 
-std::vector<std::string> Carry_Out::communities() const {
-    std::vector<std::string> names;
-    for (size_t i = 0; i < settings_.count(); ++i) names.push_back(settings_.name(i));
-    return names;
+Accepted_Communities Carry_Out::communities() const {
+    Accepted_Communities accepted;
+    accepted.every = !settings_.enforced();
+    for (size_t i = 0; i < settings_.count(); ++i) accepted.names.push_back(settings_.name(i));
+    return accepted;
 }
 
 void Carry_Out::carry_out(Field_Answer& answer, Activity_Log& log, ISO_Tree& tree) const {

@@ -22,7 +22,7 @@ class Carry_Out final : public Request_Executor {
 public:
     explicit Carry_Out(const Field_Device_Settings& settings) : settings_(settings) {}
 
-    std::vector<std::string> communities() const override;
+    Accepted_Communities communities() const override;
     // Called by the decode, which holds the tree locked for writing.
     void carry_out(Field_Answer& answer, Activity_Log& log, ISO_Tree& tree) const override;
 

@@ -1,6 +1,6 @@
 // The community names the emulated field device accepts. Without a
-// community of its own the device answers every request, and the trace says
-// when a community is none of its names; once given one, it discards every
+// community of its own the device answers every request and says nothing
+// of communities; once given one, it discards every
 // SNMP request with another community, as RFC 1157 has an agent do.
 #pragma once
 
@@ -35,6 +35,11 @@ public:
         std::lock_guard hold(mutex_);
         enforced_ = !community.empty();
         names_[0] = enforced_ ? community : kDefaultCommunity;
+    }
+    // The device has a community of its own.
+    bool enforced() const {
+        std::lock_guard hold(mutex_);
+        return enforced_;
     }
     // False only when the device has a community and this is not it.
     bool accepts(const std::string& community) const {

@@ -67,6 +67,7 @@ extern "C" {
 #define QV_FLAG_INVALID_CRC 0x08000
 #define QV_FLAG_INVALID_IPI 0x10000
 #define QV_FLAG_LINE_LOST 0x20000         /* the line went down while the request waited */
+#define QV_FLAG_VALUE_OUTSIDE_MIB 0x40000 /* a value answered that its object's MIB does not allow */
 
 /* CompileMIB and RunMIBCompiler results. The compiler's own: */
 #define QV_COMPILE_OK 0
@@ -173,7 +174,7 @@ typedef struct Message_Request {
     int32_t get_next;
     int32_t set;
     int32_t type4;      /* a further message-type flag */
-    int32_t type5;      /* "Set w/o Reply"; the field role's answers */
+    int32_t type5;      /* with set: a Set without reply (STMP only); alone: the field role's answers */
     int32_t dynamic_object; /* non-zero: encode as an STMP dynamic object */
     int32_t normal_snmp;
     int32_t dyn_obj_number; /* 1..13 with dynamic_object, else 0 */
@@ -433,7 +434,12 @@ QV_API int32_t SendMsg(const uint8_t *buffer, uint16_t length);
  * and the SNMP error (newly allocated, possibly empty), *status and *index
  * the SNMP error status and index of the response. A request that waited on
  * a line that hung up ends at once with 0x20000 (line lost); one that got no
- * answer ends with 0x10 at its time-out, whatever else the line brought. */
+ * answer ends with 0x10 at its time-out, whatever else the line brought.
+ * An answer carrying a value that its object's MIB does not allow (outside
+ * its range, enumeration or size, or of another type) adds 0x40000; the
+ * value is kept as received. An id that has no outcome record (never given,
+ * or cleared) answers -1 at once. A Set without reply has its outcome, 0,
+ * as soon as it is sent. */
 QV_API int32_t GetError(int32_t request_id, char **message, int32_t *status, int32_t *index);
 
 /* Removes the oldest outcome when it is this request's. Returns 0, or -1. */
@@ -532,11 +538,12 @@ QV_API int32_t StartPPP(QV_DisplayCallback display);
  * and returns 2; returns 0 otherwise. */
 QV_API int32_t Authenticate(QV_DisplayCallback display);
 /* Raises the event named and sends what its actions build. Returns the step's
- * answer; -1 when event is NULL. The argument is accepted for call
- * compatibility. */
+ * answer; -1 when event is NULL or names no event (display is then given the
+ * names there are). The argument is accepted for call compatibility. */
 QV_API int32_t DoPPPEventT(const char *event, int32_t argument, QV_DisplayCallback display);
 /* Raise an event by code or by name without sending anything; return the
- * step's answer (a name that matches no event changes nothing). */
+ * step's answer (a name that matches no event changes nothing and returns
+ * -1). */
 QV_API int32_t SetPPPEvent(int32_t event);
 QV_API int32_t SetPPPEventT(const char *event, int32_t argument);
 /* Builds an LCP packet chosen by its name ("Configure-Request",
@@ -668,7 +675,8 @@ QV_API int32_t SetModemOptions(const char *init_string, const char *dials_itself
 /* Runs a macro script on a thread of its own: writes "\nRunning macro" and
  * the file name to display and returns 0 at once; the thread parses the
  * script, runs it and writes "\nAfter execution\n". Every message of the run
- * goes to display; user_input answers the script's inuser; edit is offered
+ * goes to display; user_input answers the script's inuser (a result other
+ * than 0 says that no answer can be given: the run stops); edit is offered
  * the frames of the script's requests (either may be NULL). Returns -1
  * without an engine, and when a run is still going (display then says so):
  * one run at a time. */
@@ -680,8 +688,9 @@ QV_API int32_t Macro(const char *file_name, QV_DisplayCallback display, QV_UserI
 QV_API int32_t GetMacroHandle(void);
 
 /* Waits until the macro run with the handle has ended. Returns 0 when the
- * script parsed and ran to its end, 1 when it did not (it failed to parse or
- * stopped on an error), -1 for an unknown handle. *verdicts, when verdicts
+ * script parsed and ran to its end without a run-time error, 1 when it did
+ * not (it failed to parse, stopped on an error, or wrote run-time errors such
+ * as a division by zero), -1 for an unknown handle. *verdicts, when verdicts
  * is not NULL, receives the checks the script recorded with verdict(), one
  * per line in the order recorded: "1 " when it passed or "0 " when it
  * failed, then its name (line breaks in a name become blanks); newly

@@ -137,7 +137,8 @@ public:
     Request& kind(Request_Kind kind) {
         record_.get = kind == Request_Kind::get;
         record_.get_next = kind == Request_Kind::get_next;
-        record_.set = kind == Request_Kind::set;
+        // A Set without reply is the set flag with the fifth type flag.
+        record_.set = kind == Request_Kind::set || kind == Request_Kind::set_without_reply;
         record_.type5 = kind == Request_Kind::set_without_reply;
         return *this;
     }

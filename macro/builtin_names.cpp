@@ -18,7 +18,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Builtin::verdict) + 1
     "sendSetNoDec", "sendSetAsc", "sendSetNoAsc", "check", "checkProtocolMismatch", "checkInvalidResponse",
     "checkNoResponse", "checkEncodingStyle", "checkNoInstance", "checkObjectMismatch", "checkInvalidSequence",
     "checkInvalidLength", "checkScrambled", "checkInvalidAddress", "checkInvalidControl", "checkInvalidCRC",
-    "checkInvalidIPI", "getLastRefusal", "verdict",
+    "checkInvalidIPI", "checkValueOutsideMib", "getLastRefusal", "verdict",
 };
 
 }  // namespace

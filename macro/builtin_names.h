@@ -19,7 +19,8 @@ enum class Builtin : uint8_t {
     getField_valuelist, getField_asn1syntax, send, sendGet, sendGetNext, sendSetDec, sendSetNoDec, sendSetAsc,
     sendSetNoAsc, check, checkProtocolMismatch, checkInvalidResponse, checkNoResponse, checkEncodingStyle,
     checkNoInstance, checkObjectMismatch, checkInvalidSequence, checkInvalidLength, checkScrambled,
-    checkInvalidAddress, checkInvalidControl, checkInvalidCRC, checkInvalidIPI, getLastRefusal, verdict,
+    checkInvalidAddress, checkInvalidControl, checkInvalidCRC, checkInvalidIPI, checkValueOutsideMib, getLastRefusal,
+    verdict,
 };
 
 std::optional<Builtin> builtin_named(std::string_view word);

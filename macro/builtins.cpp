@@ -31,6 +31,7 @@ uint32_t flag_of(Builtin function) {
         case Builtin::checkInvalidControl: return QV_FLAG_INVALID_CONTROL;
         case Builtin::checkInvalidCRC: return QV_FLAG_INVALID_CRC;
         case Builtin::checkInvalidIPI: return QV_FLAG_INVALID_IPI;
+        case Builtin::checkValueOutsideMib: return QV_FLAG_VALUE_OUTSIDE_MIB;
         default: return 0;
     }
 }
@@ -388,7 +389,9 @@ Value Interpreter::call(const Expr& e) {
             r.group_address = request_.group_address;
             r.get = f == Builtin::sendGet;
             r.get_next = f == Builtin::sendGetNext;
-            r.set = f == Builtin::sendSetDec || f == Builtin::sendSetAsc;
+            // The set flag with the fifth asks a Set without reply.
+            r.set = f == Builtin::sendSetDec || f == Builtin::sendSetAsc || f == Builtin::sendSetNoDec ||
+                    f == Builtin::sendSetNoAsc;
             r.type5 = f == Builtin::sendSetNoDec || f == Builtin::sendSetNoAsc;
             r.reserved = 1;
             r.object_count = request_.object_count;
@@ -414,6 +417,7 @@ Value Interpreter::call(const Expr& e) {
         case Builtin::checkInvalidControl:
         case Builtin::checkInvalidCRC:
         case Builtin::checkInvalidIPI:
+        case Builtin::checkValueOutsideMib:
             a.need(1);
             return make_int((static_cast<uint32_t>(a.integer(0)) & flag_of(f)) != 0 ? 1 : 0);
         case Builtin::getLastRefusal:

@@ -1,5 +1,8 @@
 #include "macro/c_interface_engine.h"
 
+#include "macro/macro_stop.h"
+#include "macro/macro_texts.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -29,7 +32,7 @@ std::optional<std::string> C_Interface_Engine::user_input(std::string_view promp
     if (user_input_ == nullptr) return std::nullopt;
     const std::string copy(prompt);
     Engine_Text answer;
-    user_input_(answer.out(), copy.c_str());
+    if (user_input_(answer.out(), copy.c_str()) != 0) throw Macro_Stop(macro_text::kNoAnswer);
     return answer.optional();
 }
 

@@ -80,10 +80,27 @@ void Interpreter::run() {
         report_.completed = true;
     } catch (const Macro_Stop& stop) {
         say(stop.what());
+        // The station going away is no fault of the script's.
+        if (std::string_view(stop.what()) != macro_text::kStationStopping) say_where();
         say(macro_text::kStopped);
     } catch (const std::bad_alloc&) {
         say(macro_text::kHeapExhausted);
     }
+}
+
+// A run-time error that lets the run go on: said with where it happened,
+// and counted, so that the run is not taken for a clean one.
+void Interpreter::complain(std::string_view message) {
+    say(message);
+    say_where();
+    ++report_.runtime_errors;
+}
+
+void Interpreter::say_where() {
+    if (stack_.empty()) return;
+    const auto at = static_cast<size_t>(stack_.back().statement);
+    if (at >= program_.statements.size() || program_.statements[at].start < 0) return;
+    say(position_line(source_.text(), static_cast<size_t>(program_.statements[at].start)));
 }
 
 const Statement& Interpreter::statement(int32_t index, const char* missing) const {
@@ -165,7 +182,7 @@ void Interpreter::run_goto(const Compiled& c, int32_t at) {
     const std::pmr::string& name = program_.pool.names[static_cast<size_t>(c.name)];
     const int32_t index = symbols_.find(name);
     if (index < 0) {
-        say(macro_text::kLookupMissing);
+        complain(macro_text::kLookupMissing);
         throw Macro_Stop(macro_text::no_such_label(name));
     }
     const Symbol& label = symbols_.at(index, macro_text::kNoSymbolOff);
@@ -213,7 +230,7 @@ int32_t Interpreter::variable_index(int32_t name) {
     const std::pmr::string& identifier = program_.pool.names[at];
     const int32_t index = symbols_.find(identifier);
     if (index < 0) {
-        say(macro_text::kLookupMissing);
+        complain(macro_text::kLookupMissing);
         throw Macro_Stop(macro_text::never_declared(identifier));
     }
     if (symbols_.at(index, macro_text::kNoSymbolType).kind == Kind::label)
@@ -227,7 +244,7 @@ void Interpreter::assign(Symbol& variable, const Value& value) {
     switch (variable.kind) {
         case Kind::text:
             if (numeric_value) {
-                say(macro_text::kNumericToString);
+                complain(macro_text::kNumericToString);
                 return;
             }
             variable.text = value.text;
@@ -238,14 +255,14 @@ void Interpreter::assign(Symbol& variable, const Value& value) {
             return;
         case Kind::integer:
             if (!numeric_value) {
-                say(macro_text::kStringToNumeric);
+                complain(macro_text::kStringToNumeric);
                 return;
             }
             variable.integer = value.kind == Kind::real ? truncate_to_int(value.real) : value.integer;
             return;
         case Kind::real:
             if (!numeric_value) {
-                say(macro_text::kStringToNumeric);
+                complain(macro_text::kStringToNumeric);
                 return;
             }
             variable.real = value.kind == Kind::real ? value.real : static_cast<float>(value.integer);
@@ -273,7 +290,7 @@ Value Interpreter::evaluate(int32_t index) {
             if (v.kind == Kind::real)
                 v.real = -v.real;
             else if (v.kind == Kind::text)
-                say(macro_text::kNegateString);
+                complain(macro_text::kNegateString);
             else
                 v.integer = static_cast<int32_t>(0u - static_cast<uint32_t>(v.integer));
             return v;
@@ -298,13 +315,13 @@ Value Interpreter::chain(const Expr& e, const char* string_message) {
     const auto first = static_cast<size_t>(e.first);
     Value acc = evaluate(program_.pool.operands[first].expr);
     const bool text_first = acc.kind == Kind::text;
-    if (text_first) say(string_message);
+    if (text_first) complain(string_message);
     for (size_t i = first + 1; i < first + static_cast<size_t>(e.count); ++i) {
         const Operand operand = program_.pool.operands[i];
         const Value v = evaluate(operand.expr);
         if (text_first) continue;
         if (v.kind == Kind::text) {
-            say(string_message);
+            complain(string_message);
             continue;
         }
         arithmetic(acc, operand.op, v);
@@ -323,7 +340,7 @@ void Interpreter::arithmetic(Value& acc, char op, const Value& operand) {
             case '*': r = a * b; break;
             default: {
                 if (b == 0) {
-                    say(macro_text::kDivisionByZero);
+                    complain(macro_text::kDivisionByZero);
                     b = 1;
                 }
                 const auto x = static_cast<int32_t>(a);
@@ -346,7 +363,7 @@ void Interpreter::arithmetic(Value& acc, char op, const Value& operand) {
         case '*': r = x * y; break;
         default:
             if (y == 0) {
-                say(macro_text::kDivisionByZero);
+                complain(macro_text::kDivisionByZero);
                 y = operand.kind == Kind::real ? 0.1L : 1.0L;
             }
             r = x / y;
@@ -387,7 +404,7 @@ bool Interpreter::compare(const Cond& c) {
         const int order = std::string_view(l.text).compare(std::string_view(r.text));
         sign = order < 0 ? -1 : order > 0 ? 1 : 0;
     } else if (l.kind == Kind::text || r.kind == Kind::text) {
-        say(macro_text::kCompareStringNumeric);
+        complain(macro_text::kCompareStringNumeric);
         return false;
     } else if (l.kind != Kind::real && r.kind != Kind::real) {
         sign = l.integer < r.integer ? -1 : l.integer > r.integer ? 1 : 0;

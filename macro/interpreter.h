@@ -30,6 +30,7 @@ struct Run_Report {
     bool parsed = false;
     bool completed = false;  // ran to its end, not stopped on an error
     uint64_t steps = 0;
+    uint64_t runtime_errors = 0;  // messages that let the run go on
     std::vector<Verdict> verdicts;
 };
 
@@ -80,6 +81,8 @@ private:
     Value make_text(std::string_view v);
 
     void say(std::string_view text) { engine_.output(text); }
+    void complain(std::string_view message);
+    void say_where();
 
     Program& program_;
     Script_Source& source_;

@@ -35,6 +35,21 @@ constexpr std::array<std::string_view, 9> kReserved = {"begin", "end", "if", "wh
 
 }  // namespace
 
+std::string position_line(std::string_view text, size_t offset) {
+    while (offset < text.size() && is_space(text[offset])) ++offset;
+    size_t line = 1;
+    size_t column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return macro_text::at_position(line, column);
+}
+
 bool is_separator(char c) { return is_space(c) || single_token(c) != Tok::end || is_operator_start(c); }
 
 Token Lexer::next() {
@@ -51,13 +66,16 @@ Token Lexer::next() {
     if (is_operator_start(c)) {
         const bool doubled = pos_ + 1 < text_.size() && text_[pos_ + 1] == (c == '&' || c == '|' ? c : '=');
         if ((c == '&' || c == '|') && !doubled) {
-            // A lone & or | is no operator: reported, consumed, and read as nothing.
+            // A lone & or | is no operator: reported and consumed, and no
+            // production reads what it leaves, so the parse fails there
+            // instead of taking it for the end of the script.
             ++pos_;
             if (sink_ != nullptr && *sink_) {
                 (*sink_)(macro_text::kBadRelationalOperator);
                 (*sink_)(std::string(macro_text::kCharacter) + c + macro_text::kConsumed);
+                (*sink_)(position_line(text_, token.start));
             }
-            token.kind = Tok::end;
+            token.kind = Tok::invalid;
             return token;
         }
         const size_t length = doubled ? 2 : 1;

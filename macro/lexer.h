@@ -10,11 +10,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 enum class Tok : unsigned char {
     end, word, semicolon, open_bracket, close_bracket, open_paren, close_paren, comma, plus, minus, star,
     slash, dot, quote, assign, equal, greater, greater_equal, less, less_equal, bang, not_equal, and_and, or_or,
+    invalid,  // a character that starts no token (a lone & or |): no production reads it
 };
 
 struct Token {
@@ -24,6 +26,10 @@ struct Token {
 };
 
 using Message_Sink = std::function<void(std::string_view)>;
+
+// Where the token at or after an offset of a script's text begins, for the
+// messages: "  at line 3, column 9\n", lines and columns counted from 1.
+std::string position_line(std::string_view text, size_t offset);
 
 class Lexer {
 public:

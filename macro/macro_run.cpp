@@ -39,6 +39,7 @@ Run_Report run(const std::string* file_name, std::string_view script, Macro_Engi
         }
         Interpreter interpreter(program, source, engine, heap.get(), limits, report);
         interpreter.run();
+        if (report.runtime_errors != 0) engine.output(macro_text::runtime_error_count(report.runtime_errors));
     } catch (const std::bad_alloc&) {
         engine.output(macro_text::kHeapExhausted);
         report.completed = false;

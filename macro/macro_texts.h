@@ -126,6 +126,15 @@ inline std::string random_below_one(int32_t n) {
     return "randomInt(" + std::to_string(n) + "): there is no number from 1 to " + std::to_string(n) +
            "; the result is 0.\n";
 }
+// On a line of its own after a parse or run-time message: where it happened.
+inline std::string at_position(size_t line, size_t column) {
+    return "  at line " + std::to_string(line) + ", column " + std::to_string(column) + "\n";
+}
+inline std::string runtime_error_count(uint64_t count) {
+    return std::to_string(count) + (count == 1 ? " run-time error" : " run-time errors") + " in the script.\n";
+}
+inline constexpr const char* kNoAnswer = "The prompt got no answer (the answers given to the run have run out).\n";
+
 inline std::string verdict_line(std::string_view name, bool passed) {
     return "Verdict " + std::string(name) + (passed ? ": passed\n" : ": failed\n");
 }

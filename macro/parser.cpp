@@ -58,7 +58,10 @@ void Parser::say(const char* message) const {
 }
 
 bool Parser::fail(const Mark& m, const char* message) {
-    if (message != nullptr) say(message);
+    if (message != nullptr) {
+        say(message);
+        say(position_line(lexer_.text(), m.pos).c_str());
+    }
     restore(m);
     return false;
 }
@@ -71,9 +74,13 @@ bool Parser::parse_script() {
     header_only_ = false;
     lexer_.seek(0);
     bool ok = statement_list();
-    if (ok && lexer_.next().kind != Tok::end) {
-        say(macro_text::kTerminatedEarly);
-        ok = false;
+    if (ok) {
+        const size_t stopped = lexer_.position();
+        if (lexer_.next().kind != Tok::end) {
+            say(macro_text::kTerminatedEarly);
+            say(position_line(lexer_.text(), stopped).c_str());
+            ok = false;
+        }
     }
     if (ok) {
         const auto count = static_cast<int32_t>(program_.statements.size());

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <string_view>
 
 namespace {
 
-// The octets of each option this side sends, whatever the set's values.
-constexpr std::array<uint8_t, 4> kMruOption = {0x01, 0x04, 0x05, 0xDC};  // 1500
-constexpr std::array<uint8_t, 6> kAccmOption = {0x02, 0x06, 0xFF, 0xFF, 0xFF, 0x20};
+// The octets of the options this side sends with fixed values.
+constexpr std::array<uint8_t, 4> kMruOption = {0x01, 0x04, 0x05, 0xDC};  // 1500, what a Nak proposes
 constexpr std::array<uint8_t, 5> kChapMd5Option = {0x03, 0x05, 0xC2, 0x23, 0x05};
 constexpr std::array<uint8_t, 4> kQualityOption = {0x04, 0x04, 0xC0, 0x25};
-constexpr std::array<uint8_t, 6> kMagicOption = {0x05, 0x06, 0x00, 0x00, 0x87, 0xFE};
 constexpr std::array<uint8_t, 2> kPfcOption = {0x07, 0x02};
 constexpr std::array<uint8_t, 2> kAcfcOption = {0x08, 0x02};
 
@@ -20,8 +20,7 @@ constexpr std::array<uint8_t, 2> kAcceptedMru = {0x05, 0xDC};
 constexpr std::array<uint8_t, 4> kAcceptedAccm = {0x00, 0x00, 0x00, 0x00};
 constexpr std::array<uint8_t, 3> kAcceptedAuthentication = {0xC2, 0x23, 0x05};
 constexpr std::array<uint8_t, 6> kNakAccm = {0x02, 0x06, 0x00, 0x00, 0x00, 0x00};
-constexpr std::array<uint8_t, 6> kNakMagic = {0x05, 0x06, 0x00, 0x00, 0x00, 0x00};
-constexpr std::array<uint8_t, 4> kZeroMagic = {0x00, 0x00, 0x00, 0x00};
+constexpr uint32_t kEveryControlCharacter = 0xFFFFFFFF;  // the map RFC 1662 starts from
 
 // Types a Configure-Reject copies unchanged.
 constexpr std::array<uint8_t, 6> kCopiedOnReject = {
@@ -38,6 +37,26 @@ bool equals(const Ppp_Bytes& value, const std::array<uint8_t, N>& expected) {
 template <size_t N>
 void append(Ppp_Bytes& out, const std::array<uint8_t, N>& octets) {
     out.insert(out.end(), octets.begin(), octets.end());
+}
+
+// An option of a type and a value of `size` octets, most significant first.
+void append_option(Ppp_Bytes& out, uint8_t type, uint32_t value, size_t size) {
+    out.push_back(type);
+    out.push_back(static_cast<uint8_t>(kOptionHeader + size));
+    for (size_t i = size; i-- > 0;) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint32_t number_of(const Ppp_Bytes& value) {
+    uint32_t number = 0;
+    for (uint8_t octet : value) number = number << 8 | octet;
+    return number;
+}
+
+// A magic number a peer may not keep: none (zero), or this side's own, which
+// says the link may be looped back (RFC 1661 section 6.4).
+bool magic_to_nak(const Ppp_Bytes& value, uint32_t ours) {
+    const uint32_t theirs = number_of(value);
+    return value.size() == 4 && (theirs == 0 || (ours != 0 && theirs == ours));
 }
 
 }  // namespace
@@ -63,17 +82,29 @@ std::vector<uint8_t> Lcp_Options::enabled_types() const {
     return types;
 }
 
-Ppp_Bytes encode_request_options(const Lcp_Options& options) {
+uint32_t control_character_map(const std::string& text) {
+    std::string_view digits = text;
+    if (digits.substr(0, 2) == "0x" || digits.substr(0, 2) == "0X") digits.remove_prefix(2);
+    uint32_t map = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), map, 16);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return kEveryControlCharacter;
+    return map;
+}
+
+Ppp_Bytes encode_request_options(const Lcp_Options& options, uint32_t magic_number) {
     Ppp_Bytes out;
     for (uint8_t type : options.enabled_types()) {
         switch (type) {
-        case lcp_option::kMaximumReceiveUnit: append(out, kMruOption); break;
-        // The map sent is fixed; the set's map text only enables the option.
-        case lcp_option::kAsyncControlCharacterMap: append(out, kAccmOption); break;
+        case lcp_option::kMaximumReceiveUnit:
+            append_option(out, type, std::min<uint32_t>(options.maximum_receive_unit, 0xFFFF), 2);
+            break;
+        case lcp_option::kAsyncControlCharacterMap:
+            append_option(out, type, control_character_map(options.async_control_character_map), 4);
+            break;
         // Whatever protocol the set names, the option offers CHAP with MD5.
         case lcp_option::kAuthenticationProtocol: append(out, kChapMd5Option); break;
         case lcp_option::kQualityProtocol: append(out, kQualityOption); break;
-        case lcp_option::kMagicNumber: append(out, kMagicOption); break;
+        case lcp_option::kMagicNumber: append_option(out, type, magic_number, 4); break;
         case lcp_option::kProtocolFieldCompression: append(out, kPfcOption); break;
         case lcp_option::kAddressControlFieldCompression: append(out, kAcfcOption); break;
         default: break;  // enabled, but sent as no octets
@@ -97,7 +128,7 @@ std::variant<std::vector<Lcp_Option>, std::string> parse_options(std::span<const
     return options;
 }
 
-Request_Check check_request(const std::vector<Lcp_Option>& options) {
+Request_Check check_request(const std::vector<Lcp_Option>& options, uint32_t our_magic) {
     Request_Check check;
     bool nak = false;
     for (const Lcp_Option& option : options) {
@@ -109,6 +140,7 @@ Request_Check check_request(const std::vector<Lcp_Option>& options) {
         case lcp_option::kMagicNumber:
             check.has_magic_number = true;
             check.magic_number = option.value;
+            nak |= magic_to_nak(option.value, our_magic);
             break;
         default:  // type 0, and 6 and above
             check.event = Lcp_Event::rcr_rej;
@@ -119,7 +151,7 @@ Request_Check check_request(const std::vector<Lcp_Option>& options) {
     return check;
 }
 
-Ppp_Bytes nak_options(const std::vector<Lcp_Option>& options) {
+Ppp_Bytes nak_options(const std::vector<Lcp_Option>& options, uint32_t our_magic, uint32_t proposed_magic) {
     Ppp_Bytes out;
     for (const Lcp_Option& option : options) {
         switch (option.type) {
@@ -134,7 +166,7 @@ Ppp_Bytes nak_options(const std::vector<Lcp_Option>& options) {
             break;
         case lcp_option::kQualityProtocol: append(out, kQualityOption); break;
         case lcp_option::kMagicNumber:
-            if (!equals(option.value, kZeroMagic)) append(out, kNakMagic);
+            if (magic_to_nak(option.value, our_magic)) append_option(out, option.type, proposed_magic, 4);
             break;
         default: return out;  // the options so far form the Nak
         }

@@ -37,8 +37,9 @@ inline constexpr uint32_t kPapProtocol = 0xC023;
 inline constexpr uint32_t kChapProtocol = 0xC223;
 
 // The option set of this side's Configure-Request, fields in their order.
-// Each enables one option type; the octets sent for an enabled option are
-// fixed (encode_request_options), the set only decides which are present.
+// Each enables one option type; the maximum receive unit and the map go as
+// set, the magic number is the link's own random one (RFC 1661 section 6.4),
+// the authentication option offers CHAP with MD5.
 struct Lcp_Options {
     uint32_t maximum_receive_unit = 1500;        // type 1, when not 0
     std::string async_control_character_map;     // type 2, when not empty
@@ -60,8 +61,12 @@ struct Lcp_Options {
     bool operator==(const Lcp_Options&) const = default;
 };
 
-// The options of a Configure-Request built from the set.
-Ppp_Bytes encode_request_options(const Lcp_Options& options);
+// The options of a Configure-Request built from the set, with the link's
+// magic number.
+Ppp_Bytes encode_request_options(const Lcp_Options& options, uint32_t magic_number);
+// The map text as a number: hexadecimal, "0x" allowed; a text that is no
+// such number is every control character (0xFFFFFFFF).
+uint32_t control_character_map(const std::string& text);
 
 // One option as received: its type and its value octets.
 struct Lcp_Option {
@@ -80,15 +85,17 @@ inline constexpr const char* kOptionPastEnd = "LCP packet refused: an option run
 }  // namespace lcp_refusal
 
 // What a peer's Configure-Request calls for: RCR+ (all acceptable),
-// RCR-(nak) or RCR-(rej); the magic number it carries, if any.
+// RCR-(nak) or RCR-(rej); the magic number it carries, if any. A magic
+// number of zero, or equal to this side's own (not 0), is naked.
 struct Request_Check {
     Lcp_Event event = Lcp_Event::rcr_plus;
     bool has_magic_number = false;
     Ppp_Bytes magic_number;
 };
-Request_Check check_request(const std::vector<Lcp_Option>& options);
+Request_Check check_request(const std::vector<Lcp_Option>& options, uint32_t our_magic = 0);
 
 // The options of the Configure-Nak and of the Configure-Reject answering a
-// peer's Configure-Request.
-Ppp_Bytes nak_options(const std::vector<Lcp_Option>& options);
+// peer's Configure-Request; a naked magic number is answered with the
+// proposal, which is never 0.
+Ppp_Bytes nak_options(const std::vector<Lcp_Option>& options, uint32_t our_magic, uint32_t proposed_magic);
 Ppp_Bytes reject_options(const std::vector<Lcp_Option>& options);

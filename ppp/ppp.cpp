@@ -11,8 +11,6 @@ namespace {
 
 constexpr int32_t kNone = static_cast<int32_t>(Lcp_Event::none);
 constexpr uint32_t kReplyActions = sca | scn | scj_rej;
-// Echo-Reply: the magic number sent when this side offers one.
-constexpr std::array<uint8_t, 4> kOurMagicNumber = {0x00, 0x00, 0x87, 0xFE};
 constexpr size_t kMagicNumberLength = 4;
 // A Code-Reject carries the rejected packet cut to fit the MRU of 1500.
 constexpr size_t kLongestRejectedPacket = 1500 - kLcpHeaderLength;
@@ -83,7 +81,17 @@ std::string_view chap_display_name(Chap_Code code) {
 
 PPP::PPP(Tick_Source clock, Random_Below random) : clock_(std::move(clock)), random_(std::move(random)) {
     reset_lcp_identifiers();
+    link_magic_ = fresh_magic();
 }
+
+uint32_t PPP::fresh_magic() const {
+    // Never 0 (no magic number) and never the one in use.
+    uint32_t magic = 1 + random_(0xFFFFFFFFu);
+    if (magic == link_magic_) magic = magic == 0xFFFFFFFFu ? 1 : magic + 1;
+    return magic;
+}
+
+uint32_t PPP::offered_magic() const { return options_.magic_number != 0 ? link_magic_ : 0; }
 
 PPP::PPP(Random_Below random) : PPP(steady_ticks, std::move(random)) {}
 
@@ -114,12 +122,14 @@ Lcp_Result PPP::perform(uint32_t actions) {
     if ((actions & irc) != 0 && (actions & (scr | str)) != 0) {
         restart_counter_ = kMaxRestarts;
         restart_start_ = now;
+        // Each negotiation of the link has a magic number of its own.
+        if ((actions & scr) != 0) link_magic_ = fresh_magic();
     }
     if ((actions & zrc) != 0) restart_counter_ = 0;
     if ((actions & scr) != 0) {
         send_both_ = (actions & kReplyActions) != 0;
         request_ = make_lcp_packet(Lcp_Code::configure_request, next_lcp_identifier(),
-                                   encode_request_options(options_), now);
+                                   encode_request_options(options_, link_magic_), now);
         request_.options = options_;
         result = Lcp_Result::request;
     }
@@ -133,7 +143,7 @@ Lcp_Result PPP::perform(uint32_t actions) {
         send_both_ = false;
     };
     if ((actions & sca) != 0) configure_reply(Lcp_Code::configure_ack, received_configure_options());
-    if ((actions & scn) != 0) configure_reply(Lcp_Code::configure_nak, nak_options(received_options()));
+    if ((actions & scn) != 0) configure_reply(Lcp_Code::configure_nak, nak_options(received_options(), offered_magic(), fresh_magic()));
     if ((actions & scj_rej) != 0) configure_reply(Lcp_Code::configure_reject, reject_options(received_options()));
     if ((actions & str) != 0) {
         request_ = make_lcp_packet(Lcp_Code::terminate_request, next_lcp_identifier(), {}, now);
@@ -175,7 +185,7 @@ Ppp_Bytes PPP::echo_data() const {
                                                           : std::span<const uint8_t>();
     Ppp_Bytes data;
     data.reserve(kMagicNumberLength + rest.size());
-    for (uint8_t octet : kOurMagicNumber) data.push_back(options_.magic_number != 0 ? octet : 0);
+    for (int shift = 24; shift >= 0; shift -= 8) data.push_back(static_cast<uint8_t>(offered_magic() >> shift));
     // The received data after the sender's magic number comes back.
     data.insert(data.end(), rest.begin(), rest.end());
     return data;
@@ -210,7 +220,8 @@ Lcp_Event PPP::classify(const Lcp_Packet& packet) {
     const bool configuring = request_.is(Lcp_Code::configure_request);
     switch (static_cast<Lcp_Code>(packet.code)) {
     case Lcp_Code::configure_request: {
-        const Request_Check check = check_request(std::get<std::vector<Lcp_Option>>(parse_options(packet.data)));
+        const Request_Check check =
+            check_request(std::get<std::vector<Lcp_Option>>(parse_options(packet.data)), offered_magic());
         peer_magic_number_.reset();
         if (check.has_magic_number) peer_magic_number_ = check.magic_number;
         return check.event;
@@ -301,9 +312,9 @@ Ppp_Packet_Out PPP::build_raw(Lcp_Code code, std::optional<uint8_t> identifier) 
     const uint8_t id = identifier ? *identifier : next_lcp_identifier();
     Ppp_Bytes data;
     switch (code) {
-    case Lcp_Code::configure_request: data = encode_request_options(options_); break;
+    case Lcp_Code::configure_request: data = encode_request_options(options_, link_magic_); break;
     case Lcp_Code::configure_ack: data = received_configure_options(); break;
-    case Lcp_Code::configure_nak: data = nak_options(received_options()); break;
+    case Lcp_Code::configure_nak: data = nak_options(received_options(), offered_magic(), fresh_magic()); break;
     case Lcp_Code::configure_reject: data = reject_options(received_options()); break;
     case Lcp_Code::code_reject: data = rejected_packet(); break;
     case Lcp_Code::protocol_reject: data = {0x00, 0x00}; break;  // rejected protocol: none named

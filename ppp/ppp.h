@@ -151,6 +151,10 @@ private:
 
     Tick_Source clock_;
     Random_Below random_;
+    uint32_t link_magic_ = 0;  // this side's magic number for the negotiation under way
+    uint32_t fresh_magic() const;
+    // The magic number this side offers: the link's, or 0 when the set offers none.
+    uint32_t offered_magic() const;
 
     Lcp_State state_ = Lcp_State::initial;
     int32_t event_ = static_cast<int32_t>(Lcp_Event::none);

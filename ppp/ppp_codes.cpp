@@ -78,6 +78,15 @@ Lcp_Event event_by_name(std::string_view text) {
     return Lcp_Event::no_match;
 }
 
+std::string unknown_event_text(std::string_view text) {
+    std::string refusal = "No event is named \"" + std::string(text) + "\"; the events are:";
+    for (const auto& entry : kEventNames) {
+        refusal += ' ';
+        refusal += entry.first;
+    }
+    return refusal + "\n";
+}
+
 std::string_view lcp_display_name(uint8_t code) {
     if (code < 1 || code > kLcpCodeCount) return kInvalidCodeName;
     return kDisplayNames[code - 1u];

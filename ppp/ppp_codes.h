@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The states of the RFC 1661 automaton, by their values.
@@ -111,6 +112,8 @@ std::string_view event_name(int32_t event);
 // The event whose name the text begins with (compared over the name's own
 // length, so "Up" matches "Up" and "Upper"); Lcp_Event::no_match for none.
 Lcp_Event event_by_name(std::string_view text);
+// The refusal of a text that names no event, with the names there are.
+std::string unknown_event_text(std::string_view text);
 
 // "LCP Configure Request" ... "LCP Echo Reply " (with its trailing space) ...;
 // "LCP Invalid Code" for any other code.

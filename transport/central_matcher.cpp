@@ -24,11 +24,11 @@ uint32_t flag_of_codec_failure(const STMF_Exception& failure) {
 
 }  // namespace
 
-void Central_Matcher::abort_request(const char* text, uint32_t flag) {
+void Central_Matcher::abort_request(const char* text, uint32_t flag, When_None when_none) {
     show(text);
     const Outstanding_Requests::Request request = requests_.head();
     if (request == nullptr) {
-        show(kNoRequestForError);
+        if (when_none == When_None::say) show(kNoRequestForError);
         return;
     }
     errors_.record_flag(request->request_id(), Error_Class::Data_Link, flag);

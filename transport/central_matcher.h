@@ -40,7 +40,10 @@ public:
     // all-stations address: their address is not checked.
     void handle(const Raw_Message& frame, bool check_address = true);
     // A frame that could not be decoded: the oldest request ends with the flag.
-    void abort_request(const char* text, uint32_t flag);
+    // With no request, a PMPP frame says so; a PPP frame is link traffic and
+    // answers no request, so nothing more is said.
+    enum class When_None { say, keep_quiet };
+    void abort_request(const char* text, uint32_t flag, When_None when_none = When_None::say);
     // A frame without a valid IPI: the oldest request is flagged and waits
     // on. False when there is no request to flag.
     bool flag_head(uint32_t flag);

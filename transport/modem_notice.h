@@ -8,7 +8,7 @@
 enum class Modem_Notice : uint8_t {
     port_unusable,    // the modem's port cannot be opened
     line_in_use,      // a call is already connected
-    not_a_data_modem, // the port does not answer the AT commands
+    no_modem_answered, // nothing answered the initialisation string: the port's name follows
     no_number,
     busy,
     no_answer,
@@ -28,7 +28,7 @@ struct Modem_Notice_Text {
 inline constexpr std::array<Modem_Notice_Text, 11> kModemNotices{{
     {Modem_Notice::port_unusable, "Unable to Use Line", "Error on Requested line"},
     {Modem_Notice::line_in_use, "Unable to Use Line", "Requested line is already in use"},
-    {Modem_Notice::not_a_data_modem, "Error on Requested line", "The selected line doesn't support DATAMODEM capabilities"},
+    {Modem_Notice::no_modem_answered, "Error on Requested line", "No modem answered the initialisation string on"},
     {Modem_Notice::no_number, "Error", "No number to dial."},
     {Modem_Notice::busy, "Error", "The number dialed is busy."},
     {Modem_Notice::no_answer, "Error", "The number dialed does not answer."},
@@ -38,6 +38,9 @@ inline constexpr std::array<Modem_Notice_Text, 11> kModemNotices{{
     {Modem_Notice::not_in_time, "Error", "The modem gave no result in time; the call is hung up."},
     {Modem_Notice::carrier_lost, "Warning", "The carrier was lost; the call is hung up."},
 }};
+
+// After the port's name in the no_modem_answered notice: what to look at.
+inline constexpr const char* kNoModemHint = "(wrong port, speed, or a modem switched off).";
 
 constexpr const Modem_Notice_Text& modem_notice_text(Modem_Notice notice) {
     return kModemNotices[static_cast<size_t>(notice)];

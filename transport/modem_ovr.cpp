@@ -175,7 +175,7 @@ bool Modem_Ovr::initialise() {
     const Modem_Response response = await_result(settings_.wait_step);
     if (response == Modem_Response::ok) return true;
     if (response == Modem_Response::other)
-        fail(Modem_Notice::not_a_data_modem);
+        fail(Modem_Notice::no_modem_answered, port_name_ + " " + kNoModemHint);
     else
         fail(Modem_Notice::refused, settings_.init_string);
     return false;

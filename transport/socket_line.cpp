@@ -70,8 +70,11 @@ Socket_Fd new_socket(const Address& address, int type) {
 Socket_Fd bound_socket(const Address& address, int type) {
     Socket_Fd fd = new_socket(address, type);
     if (!fd) return fd;
+    // A listener may take its port back from connections still closing; a
+    // datagram socket may not share its port, or a second field device would
+    // take the first one's traffic.
     const int on = 1;
-    ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (type == SOCK_STREAM) ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address.storage), address.length) != 0) fd.reset();
     return fd;
 }
@@ -304,6 +307,11 @@ std::unique_ptr<Line_Port> open_socket_line(const Net_Endpoint& endpoint, Role r
             return std::make_unique<Tcp_Listen_Line>(std::move(fd));
         }
     }
-    failure = std::string(kConnectFailed) + address_text(address) + ": " + std::strerror(errno);
+    const int error = errno;
+    if (listens && error == EADDRINUSE)
+        failure = std::string(kPortInUse1) + address_text(address) + kPortInUse2;
+    else
+        failure = std::string(listens ? kListenFailed : kConnectFailed) + address_text(address) + ": " +
+                  std::strerror(error);
     return nullptr;
 }

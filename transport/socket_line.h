@@ -24,6 +24,9 @@ inline constexpr const char* kConnected = "Connected to ";
 inline constexpr const char* kAccepted = "Connection accepted from ";
 inline constexpr const char* kClosed = "Connection closed by the peer";
 inline constexpr const char* kConnectFailed = "Cannot connect to ";
+inline constexpr const char* kListenFailed = "Cannot listen on ";
+inline constexpr const char* kPortInUse1 = "the port ";
+inline constexpr const char* kPortInUse2 = " is in use: another program (another field device?) already listens on it";
 }  // namespace socket_text
 
 // An owned socket descriptor, closed with its owner.

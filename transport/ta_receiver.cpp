@@ -7,6 +7,7 @@
 #include "datalink/data_link_layer.h"
 #include "datalink/pmpp_exception.h"
 #include "field/field_device.h"
+#include "ppp/chap.h"
 #include "transport/byte_text.h"
 
 using namespace receiver_text;
@@ -208,11 +209,11 @@ bool TA_Receiver::report_ppp_flags(Decode_Result& result) {
     // trusted, and the oldest request ends with the field's flag.
     if (result.flags & (ppp_decode_flag::kBadAddress | ppp_decode_flag::kBadControl)) show(frame_dump(frame_.octets));
     if (result.flags & ppp_decode_flag::kBadAddress) {
-        central_.abort_request(error_flag_text(InvalidAddress), InvalidAddress);
+        central_.abort_request(error_flag_text(InvalidAddress), InvalidAddress, Central_Matcher::When_None::keep_quiet);
         return false;
     }
     if (result.flags & ppp_decode_flag::kBadControl) {
-        central_.abort_request(error_flag_text(InvalidControl), InvalidControl);
+        central_.abort_request(error_flag_text(InvalidControl), InvalidControl, Central_Matcher::When_None::keep_quiet);
         return false;
     }
     // A bad FCS is recorded against the oldest request, which then takes the
@@ -246,7 +247,10 @@ void TA_Receiver::handle_ppp_packet(uint16_t protocol, const Receive_Context& co
     if (protocol == ppp_protocol::kLcp)
         name = information.empty() ? std::string(lcp_display_name(0)) : std::string(lcp_display_name(information[0]));
     else
-        name = information.empty() ? std::string() : std::string(chap_display_name(static_cast<Chap_Code>(information[0])));
+        // A packet shorter than the header is named by no code it seems to carry.
+        name = information.size() < kChapHeaderLength
+                   ? std::string(chap_display_name(Chap_Code::none))
+                   : std::string(chap_display_name(static_cast<Chap_Code>(information[0])));
     display_.show_received(frame_, name);
     Ppp_Line::Use use(*ppp_, context.device_type, ppp_output(context));
     Ppp_Received received;

@@ -76,7 +76,27 @@ std::optional<Bytes> octets_from_text(int syntax_code, std::string_view text, co
 }  // namespace
 
 std::optional<Bytes> value_octets_from_text(int syntax_code, std::string_view text) {
-    return octets_from_text(syntax_code, text, nullptr);
+    switch (syntax_code) {
+        case syntax::kInteger:
+        case syntax::kCounter:
+        case syntax::kGauge:
+        case syntax::kTimeTicks:
+        case syntax::kObjectId:
+        case syntax::kDisplayText:
+            return octets_from_text(syntax_code, text, nullptr);
+        case syntax::kIpAddress:
+            if (auto address = ip_address_from_text(text)) return address;
+            return whole_hex_text(text);
+        default:
+            return whole_hex_text(text);
+    }
+}
+
+int text_type_of(const Iso_Instance& instance) {
+    const Object_Type* type = object_type_of(&instance);
+    if (type == nullptr) return syntax::kUnknown;
+    if (type->is_display_text()) return syntax::kDisplayText;
+    return type->syntax_code();
 }
 
 int set_value_from_text(Iso_Instance& instance, int syntax_code, std::string_view text,

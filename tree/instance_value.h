@@ -32,8 +32,14 @@ int set_value_from_text(Iso_Instance& instance, int syntax_code, std::string_vie
                         const std::string* setter_text = nullptr);
 
 // The octets a text stands for in the syntax, whatever the object's range,
-// size or access: nothing when no value of the syntax is written so.
+// size or access: nothing when no value of the syntax is written so (hex
+// octet text must be nothing but hex digit pairs).
 std::optional<Bytes> value_octets_from_text(int syntax_code, std::string_view text);
+
+// The value-type code by which a text for the instance is read when the
+// sender gives none: the object's syntax, with DisplayString and OwnerString
+// read as text.
+int text_type_of(const Iso_Instance& instance);
 
 struct Rendered_Value {
     std::string text;

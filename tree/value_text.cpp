@@ -81,6 +81,21 @@ Bytes bytes_from_hex_text(std::string_view text) {
     return out;
 }
 
+std::optional<Bytes> whole_hex_text(std::string_view text) {
+    Bytes out;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        if (pos + 1 >= text.size()) return std::nullopt;
+        const int high = hex_digit(text[pos]);
+        const int low = hex_digit(text[pos + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out.push_back(static_cast<uint8_t>(high << 4 | low));
+        pos += 2;
+        if (pos < text.size() && (text[pos] == ' ' || text[pos] == ':' || text[pos] == '-')) ++pos;
+    }
+    return out;
+}
+
 std::optional<Bytes> ber_oid_from_dotted(std::string_view text) {
     if (text.empty()) return Bytes{};
     const auto numbers = parse_dotted(text);

@@ -39,6 +39,9 @@ std::string hex_text(const Bytes& octets);
 // Hex text read in steps of three characters (two digits and any
 // separator); reading stops at the first pair that is not two hex digits.
 Bytes bytes_from_hex_text(std::string_view text);
+// Hex text that is nothing else: digit pairs, each pair optionally followed
+// by one blank, ':' or '-'; nothing for any other text ("Bench 7", "0A 1").
+std::optional<Bytes> whole_hex_text(std::string_view text);
 
 // Dotted text (pieces between runs of ".") to the standard BER content of an
 // OBJECT IDENTIFIER: the first two numbers combined as 40 * first + second.

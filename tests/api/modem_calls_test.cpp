@@ -59,7 +59,8 @@ TEST_F(Modem_Calls, dials_that_cannot_be_made_end_not_connected_with_their_messa
     const std::vector<Case> cases = {
         {dir.file("nowhere"), "5550100", "Unable to Use Line: Error on Requested line"},
         {silent.terminal_name(), "5550100",
-         "Error on Requested line: The selected line doesn't support DATAMODEM capabilities"},
+         "Error on Requested line: No modem answered the initialisation string on " + silent.terminal_name() +
+             " (wrong port, speed, or a modem switched off)."},
         {silent.terminal_name(), "", "Error: No number to dial."},
     };
     ASSERT_EQ(init(), 0);

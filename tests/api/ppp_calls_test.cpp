@@ -69,10 +69,22 @@ TEST_F(Ppp_Calls, events_by_code_and_by_name) {
     EXPECT_EQ(GetLinkEvent(), 3);
     EXPECT_EQ(SetPPPEventT("RCR+ by hand", 0), QV_PPP_REPLY);
     EXPECT_EQ(GetLinkState(), 8);
-    EXPECT_EQ(SetPPPEventT("Sideways", 0), QV_PPP_NOTHING);
-    EXPECT_EQ(GetLinkState(), 8);
-    EXPECT_EQ(GetLinkEvent(), -1);
     EXPECT_EQ(SetPPPEventT(nullptr, 0), -1);
+}
+
+// A name that is no event is refused, not taken for a step that did nothing.
+TEST_F(Ppp_Calls, a_name_that_is_no_event_is_refused_with_the_names) {
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(SetPPPEventT("Up", 0), QV_PPP_NOTHING);
+    for (const char* name : {"Sideways", "up", "Bogus", ""}) {
+        shown.clear();
+        EXPECT_EQ(SetPPPEventT(name, 0), -1) << name;
+        EXPECT_EQ(DoPPPEventT(name, 0, show), -1) << name;
+        EXPECT_EQ(shown, std::vector<std::string>{std::string("No event is named \"") + name +
+                                                  "\"; the events are: Up Down Open Close TO+ TO- RCR+ RCR-(nak) "
+                                                  "RCR-(rej) RCA RCN RTR RTA RUC RXJ+ RXJ- RXR\n"});
+    }
+    EXPECT_EQ(GetLinkState(), 2);
 }
 
 TEST_F(Ppp_Calls, a_send_without_a_line_is_shown_as_failed) {

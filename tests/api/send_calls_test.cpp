@@ -50,9 +50,16 @@ struct Encoded {
     std::vector<uint8_t> frame;
 };
 
-Encoded encode_set(const char* name, const char* value, uint8_t type) {
+// A Set of objects with their values, encoded.
+struct Set_Objects {
+    std::vector<std::string> names, values;
+    uint8_t type = 0;
+};
+
+Encoded encode(Set_Objects set) {
     quorvan::Request request;
-    request.community("Orchid").address(1).kind(quorvan::Request_Kind::set).add(name, value, type);
+    request.community("Orchid").address(1).kind(quorvan::Request_Kind::set);
+    for (size_t i = 0; i < set.names.size(); ++i) request.add(set.names[i], set.values[i], set.type);
     Encoded out;
     Encoded_Frame first{};
     Owned_Text english;
@@ -67,6 +74,8 @@ Encoded encode_set(const char* name, const char* value, uint8_t type) {
     }
     return out;
 }
+
+Encoded encode_set(const char* name, const char* value, uint8_t type) { return encode({{name}, {value}, type}); }
 
 std::string shown;
 int32_t show(const char* text) {
@@ -116,6 +125,81 @@ TEST_F(Send_Calls, ASetValueIsSentAsGivenOrRefusedWithItsReason) {
     EXPECT_EQ(unknown.result, -1);
     EXPECT_NE(unknown.english.find("Encode Exception Caught!\nAn invalid object was specified!\n"), std::string::npos)
         << unknown.english;
+}
+
+}  // namespace
+
+namespace {
+
+// A caller that leaves the value type 0 (the windows, a script that sets no
+// type) has its text read as the object's syntax reads it.
+struct Typed_Value {
+    const char* object;
+    const char* text;
+    std::vector<uint8_t> value_tlv;
+};
+
+const Typed_Value kUntypedValues[] = {
+    {"demoInteger.0", "42", {0x02, 0x01, 0x2A}},
+    {"demoByte.0", "200", {0x02, 0x02, 0x00, 0xC8}},
+    {"demoTemperature.0", "-5", {0x02, 0x01, 0xFB}},
+    {"demoMode.0", "2", {0x02, 0x01, 0x02}},
+    {"demoOctets.0", "01 02 0A FF", {0x04, 0x04, 0x01, 0x02, 0x0A, 0xFF}},
+    {"demoName.0", "Bench 7", {0x04, 0x07, 'B', 'e', 'n', 'c', 'h', ' ', '7'}},
+    {"demoObjectId.0", "1.3.6.1.4.1.1206", {0x06, 0x07, 0x2B, 0x06, 0x01, 0x04, 0x01, 0x89, 0x36}},
+    {"demoCounter.0", "5", {0x41, 0x01, 0x05}},
+    {"demoGauge.0", "1000", {0x42, 0x02, 0x03, 0xE8}},
+    {"demoTicks.0", "100", {0x43, 0x01, 0x64}},
+    {"demoAddress.0", "10.0.0.1", {0x40, 0x04, 0x0A, 0x00, 0x00, 0x01}},
+    {"demoPercent.0", "99", {0x02, 0x01, 0x63}},
+    {"demoLabel.0", "Lane 2", {0x04, 0x06, 'L', 'a', 'n', 'e', ' ', '2'}},
+};
+
+TEST_F(Send_Calls, AnUntypedValueIsSentAsTheObjectsSyntaxReadsIt) {
+    load();
+    for (const Typed_Value& value : kUntypedValues) {
+        const Encoded sent = encode_set(value.object, value.text, 0);
+        EXPECT_EQ(sent.result, 0) << value.object << sent.english;
+        EXPECT_TRUE(contains(sent.frame, value.value_tlv)) << value.object;
+    }
+}
+
+struct Refused_Value {
+    const char* object;
+    const char* text;
+};
+
+const Refused_Value kNoValueOfTheSyntax[] = {
+    {"demoInteger.0", "forty"},      {"demoOctets.0", "Bench 7"}, {"demoOctets.0", "0A 1"},
+    {"demoObjectId.0", "1.3.x"},     {"demoGauge.0", "-1"},       {"demoTicks.0", "1e3"},
+    {"demoAddress.0", "10.0.0.300"},
+};
+
+TEST_F(Send_Calls, AnUntypedTextThatIsNoValueOfTheSyntaxIsRefused) {
+    load();
+    for (const Refused_Value& value : kNoValueOfTheSyntax) {
+        const Encoded refused = encode_set(value.object, value.text, 0);
+        EXPECT_EQ(refused.result, -1) << value.object << " " << value.text;
+        EXPECT_NE(refused.english.find(std::string("The value \"") + value.text +
+                                       "\" can not be encoded in the syntax of " + value.object + "!\n"),
+                  std::string::npos)
+            << refused.english;
+    }
+}
+
+// A message that one frame cannot carry is refused before anything is sent,
+// saying why: it is never cut into pieces.
+TEST_F(Send_Calls, AMessageOneFrameCannotCarryIsRefused) {
+    load();
+    // Every octet of the values is stuffed on the line.
+    const Set_Objects flags{std::vector<std::string>(QV_MAX_OBJECTS, "demoName.0"),
+                            std::vector<std::string>(QV_MAX_OBJECTS, std::string(32, '~')), QV_TYPE_DISPLAY_TEXT};
+    const Encoded refused = encode(flags);
+    EXPECT_EQ(refused.result, -1);
+    EXPECT_NE(refused.english.find("Encode Exception Caught!\nThe message of "), std::string::npos) << refused.english;
+    EXPECT_NE(refused.english.find(" octets framed, more than the 1500 one frame can carry; nothing was sent.\n"),
+              std::string::npos)
+        << refused.english;
 }
 
 }  // namespace

@@ -138,10 +138,11 @@ TEST_F(Cli_Line, PppStepsDriveTheLinkByHand) {
         << central.output();
     // Only what comes after the line is sent answers it.
     const size_t before_bogus = central.output().size();
+    // A name that is no event is refused with the names, and ends the run.
     central.send_line("event Bogus");
-    EXPECT_TRUE(central.wait_for("result: 0\n", before_bogus)) << central.output();
-    central.send_line("raw Echo 7");
-    EXPECT_TRUE(central.wait_for("ppp step failed: raw Echo 7")) << central.output();
+    EXPECT_TRUE(central.wait_for("No event is named \"Bogus\"; the events are: Up Down Open Close", before_bogus))
+        << central.output();
+    EXPECT_TRUE(central.wait_for("ppp step failed: event Bogus")) << central.output();
 }
 
 TEST_F(Cli_Line, ARefusedOrSpoiledAnswerFailsTheCommand) {
@@ -210,13 +211,45 @@ TEST_F(Cli_Line, AMacroRecordsItsVerdictsAsJUnitXml) {
     central_dir.write("stops.mac", "verdict(\"before\", 1); goto nowhere");
     result = central({"macro", central_dir.file("stops.mac"), "--report", central_dir.file("stops.xml")});
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_NE(result.out.find("goto nowhere: no label nowhere is defined.\nThe macro stops here.\n"), std::string::npos);
+    EXPECT_NE(result.out.find("goto nowhere: no label nowhere is defined.\n  at line 1, column 23\nThe macro stops here.\n"),
+              std::string::npos)
+        << result.out;
     EXPECT_NE(central_dir.read("stops.xml").find("errors=\"1\""), std::string::npos);
     EXPECT_NE(central_dir.read("stops.xml").find("<error message="), std::string::npos);
 
     // So does one that does not parse.
     central_dir.write("bad.mac", "verdict(\"x\", 1) junk");
     EXPECT_EQ(central({"macro", central_dir.file("bad.mac")}).exit_status, 1);
+}
+
+// Scripts stop loudly: a lone & is a parse error, run-time errors fail the
+// run and its report, and answers that run out stop it.
+TEST_F(Cli_Line, AMacroThatGoesWrongFailsLoudly) {
+    start_field();
+    central_dir.write("lone.mac", "int flags;\nflags = 32768 & 32;\nverdict(\"after\", 1)");
+    Process_Result result = central({"macro", central_dir.file("lone.mac")});
+    EXPECT_EQ(result.exit_status, 1) << result.out;
+    EXPECT_NE(result.out.find("Invalid input file\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("  at line 2, column 15\n"), std::string::npos) << result.out;
+
+    central_dir.write("divides.mac", "int a;\na = 7 / 0;\nverdict(\"ran\", 1)");
+    result = central({"macro", central_dir.file("divides.mac"), "--report", central_dir.file("divides.xml")});
+    EXPECT_EQ(result.exit_status, 1) << result.out;
+    EXPECT_NE(result.out.find("Division by zero - Results will be invalid.\n  at line 2, column 1\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("1 run-time error in the script.\n"), std::string::npos) << result.out;
+    EXPECT_NE(central_dir.read("divides.xml").find("<error message="), std::string::npos);
+
+    central_dir.write("asks.mac", "string a[9]; string b[9];\ncopy(a, inuser(\"first?\"));\ncopy(b, inuser(\"second?\"));\n"
+                                  "verdict(\"asked\", 1)");
+    central_dir.write("one.txt", "only one\n");
+    result = central({"macro", central_dir.file("asks.mac"), "--input", central_dir.file("one.txt")});
+    EXPECT_EQ(result.exit_status, 1) << result.out;
+    EXPECT_NE(result.out.find("The prompt got no answer (the answers given to the run have run out).\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find("Verdict asked"), std::string::npos) << result.out;
 }
 
 TEST_F(Cli_Line, TheMacroCommandRefusesWhatItCannotUse) {

@@ -228,4 +228,15 @@ TEST(Modem_Sim_Usage, WhatItCannotUseIsAUsageError) {
     }
 }
 
+// A number named as a modem and with --no-dial-tone is one modem without
+// a dial tone, not a second modem that takes the setting.
+TEST(Modem_Sim_Options, ANumberNamedTwiceIsOneModemWithBothSettings) {
+    Modem_Sim_Process sim{QUORVAN_MODEM_SIM, {"--dial-ms", "30", "5550500", "--no-dial-tone", "5550500", "5550600"}};
+    Terminal dead{sim.port_of("5550500")};
+    dead.command("ATE0V1");
+    ASSERT_TRUE(dead.expect("\r\nOK\r\n"));
+    dead.command("ATD5550600");
+    EXPECT_TRUE(dead.expect("\r\nNO DIALTONE\r\n"));
+}
+
 }  // namespace

@@ -60,3 +60,19 @@ TEST(ErrorStateList, OnlyTheOldestCanBeClearedAndKeptRecordsStay) {
 }
 
 }  // namespace
+
+namespace {
+
+// An id without a record never gets an outcome: nobody is kept waiting for it.
+TEST(ErrorStateList, WaitingForAnIdWithoutARecordAnswersAtOnce) {
+    Error_State_List list;
+    list.append(1, true);
+    constexpr auto kForever = std::chrono::hours(24);
+    EXPECT_EQ(list.wait_for_error_word(-1, kForever), Error_State_List::kUnknown);
+    EXPECT_EQ(list.wait_for_error_word(7, kForever), Error_State_List::kUnknown);
+    list.mark_complete(1);
+    EXPECT_TRUE(list.clear_oldest(1));
+    EXPECT_EQ(list.wait_for_error_word(1, kForever), Error_State_List::kUnknown);  // cleared
+}
+
+}  // namespace

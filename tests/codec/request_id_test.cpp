@@ -10,19 +10,31 @@
 namespace {
 
 TEST(RequestId, ThreadsEncodingAtOnceGetIdsOfTheirOwn) {
-    const int32_t first = next_request_id();
+    Request_Ids ids(1000);
     std::vector<std::vector<int32_t>> taken(4);
     std::vector<std::thread> threads;
-    for (auto& ids : taken)
-        threads.emplace_back([&ids] {
-            for (int i = 0; i < 1000; ++i) ids.push_back(next_request_id());
+    for (auto& mine : taken)
+        threads.emplace_back([&ids, &mine] {
+            for (int i = 0; i < 1000; ++i) mine.push_back(ids.next());
         });
     for (auto& thread : threads) thread.join();
     std::set<int32_t> all;
-    for (const auto& ids : taken) all.insert(ids.begin(), ids.end());
+    for (const auto& mine : taken) all.insert(mine.begin(), mine.end());
     EXPECT_EQ(all.size(), 4000u);
-    EXPECT_EQ(*all.begin(), first + 1);
-    EXPECT_EQ(*all.rbegin(), first + 4000);
+    EXPECT_EQ(*all.begin(), 1000);
+    EXPECT_EQ(*all.rbegin(), 4999);
+}
+
+// Every id is a non-negative INTEGER: after 2^31 - 1 comes 0, and a start
+// beyond it is taken within the round.
+TEST(RequestId, IdsGoRoundWithinTheNonNegativeIntegers) {
+    Request_Ids ids(0x7FFFFFFE);
+    EXPECT_EQ(ids.next(), 0x7FFFFFFE);
+    EXPECT_EQ(ids.next(), 0x7FFFFFFF);
+    EXPECT_EQ(ids.next(), 0);
+    ids.restart(0xFFFFFFFF);
+    EXPECT_EQ(ids.next(), 0x7FFFFFFF);
+    EXPECT_EQ(ids.next(), 0);
 }
 
 TEST(RequestId, IsEncodedInTheFewestOctets) {

@@ -170,12 +170,22 @@ TEST_F(Field_Request, AnErrorAnswerRepeatsTheRequestsBindings) {
               snmp_message(0xA2, 11, 2, 1, past_the_end));
 }
 
-TEST_F(Field_Request, ARequestRefusedByItsChecksIsAnsweredWithAnEmptyBindingList) {
-    Bytes request = snmp_message(0xA0, 3, 0, 0, {{demo_scalar(kDemoByte), {0x05, 0x00}}});
-    request[13] = 0x99;  // no PDU type
-    const Bytes answer = build_answer(stmf, serve(request), nullptr).bytes();
-    ASSERT_GE(answer.size(), 2u);
-    EXPECT_EQ(Bytes(answer.end() - 2, answer.end()), (Bytes{0x30, 0x00}));
+// A Get without bindings is answered noError without bindings, as agents do.
+TEST_F(Field_Request, AGetWithoutBindingsIsAnsweredWithNone) {
+    Bytes empty_list = snmp_message(0xA0, 3, 0, 0, {});
+    empty_list.insert(empty_list.end(), {0x30, 0x00});
+    empty_list[1] += 2;
+    empty_list[14] += 2;
+    for (const Bytes& request : {snmp_message(0xA0, 3, 0, 0, {}), empty_list}) {
+        const Field_Answer answer = serve(request);
+        EXPECT_EQ(answer.kind, Answer_Kind::get) << hex_text(request);
+        EXPECT_EQ(answer.error_status, 0u);
+        const Bytes sent = build_answer(stmf, answer, nullptr).bytes();
+        ASSERT_GE(sent.size(), 16u);
+        EXPECT_EQ(sent[13], 0xA2);
+        // request id 3, noError, error index 0, no bindings.
+        EXPECT_EQ(Bytes(sent.end() - 11, sent.end()), (Bytes{0x02, 0x01, 0x03, 0x02, 0x01, 0x00, 0x02, 0x01, 0x00, 0x30, 0x00}));
+    }
 }
 
 TEST_F(Field_Request, ASetAnswersWithTheValueReadBack) {
@@ -239,28 +249,57 @@ TEST_F(Field_Request, AGetResponseIsNotAnswered) {
     EXPECT_NE(trace.find("Field device does not respond to a GET response\n"), std::string::npos);
 }
 
-TEST_F(Field_Request, MalformedRequestsAreAnsweredWithGenErr) {
+// What is no SNMPv1 request is discarded, as RFC 1157 has an agent do,
+// with one line saying why.
+TEST_F(Field_Request, WhatIsNoSnmpV1RequestIsDiscardedSayingWhy) {
     const Bytes good = snmp_message(0xA0, 3, 0, 0, {{demo_scalar(kDemoByte), {0x05, 0x00}}});
     auto with = [&](size_t at, uint8_t byte) {
         Bytes bytes = good;
         bytes[at] = byte;
         return bytes;
     };
-    for (const Bytes& request : {with(1, 0x7F), with(2, 0x04), with(4, 0x01), with(13, 0xA4), with(13, 0x99), with(26, 0x02),
-                                 Bytes(good.begin(), good.end() - 3), Bytes{0x30}}) {
-        const Field_Answer answer = serve(request);
-        EXPECT_EQ(answer.kind, Answer_Kind::get) << hex_text(request);
-        EXPECT_EQ(answer.error_status, 5u) << hex_text(request);
+    // Request id 2^31: five octets, more than any id this device echoes.
+    const Bytes id_beyond_32_bits = {0x30, 0x1C, 0x02, 0x01, 0x00, 0x04, 0x06, 'O',  'r',  'c',
+                                     'h',  'i',  'd',  0xA0, 0x0F, 0x02, 0x05, 0x00, 0x80, 0x00,
+                                     0x00, 0x00, 0x02, 0x01, 0x00, 0x02, 0x01, 0x00, 0x30, 0x00};
+    const struct {
+        Bytes request;
+        std::string why;
+    } cases[] = {
+        {with(4, 0x01), "an SNMPv2c message (this device speaks SNMP version 1 only)"},
+        {with(4, 0x03), "an SNMPv3 message (this device speaks SNMP version 1 only)"},
+        {with(4, 0x05), "version octets 05 are no SNMP version this device speaks"},
+        {with(13, 0xA4), "a Trap-PDU is no request"},
+        {with(13, 0xA5), "PDU type A5 is no SNMPv1 request"},
+        {with(13, 0x99), "PDU type 99 is no SNMPv1 request"},
+        {with(15, 0x04), "the request id is not a 32-bit INTEGER"},
+        {id_beyond_32_bits, "the request id is not a 32-bit INTEGER"},
+        {with(1, 0x7F), "the message could not be decoded: "},
+        {with(2, 0x04), "the message could not be decoded: "},
+        {with(26, 0x02), "the message could not be decoded: "},
+        {Bytes(good.begin(), good.end() - 3), "the message could not be decoded: "},
+        {Bytes{0x30}, "the message could not be decoded: "},
+    };
+    for (const auto& c : cases) {
+        const Field_Answer answer = serve(c.request);
+        EXPECT_EQ(answer.kind, Answer_Kind::none) << hex_text(c.request);
+        EXPECT_NE(trace.find("Request discarded, not answered: " + c.why), std::string::npos)
+            << hex_text(c.request) << "\n"
+            << trace;
     }
 }
 
-TEST_F(Field_Request, CommunitiesAreCheckedAgainstTheAcceptedNames) {
-    serve(snmp_message(0xA0, 3, 0, 0, {{demo_scalar(kDemoByte), {0x05, 0x00}}}));
-    EXPECT_NE(trace.find("The community name is valid\n"), std::string::npos);
-    const Field_Answer answer = serve(snmp_message(0xA0, 3, 0, 0, {{demo_scalar(kDemoByte), {0x05, 0x00}}}, "public"));
-    EXPECT_NE(trace.find("Invalid Community Name!"), std::string::npos);
-    EXPECT_EQ(answer.error_status, 0u);  // answered all the same
-    EXPECT_EQ(answer.record.community, "public");
+// Without a community of its own the device accepts every one and says
+// nothing of it; the central station's texts are not the device's.
+TEST_F(Field_Request, WithoutACommunityEveryOneIsAcceptedSilently) {
+    for (const char* community : {"Orchid", "public", "ORCHID"}) {
+        const Field_Answer answer =
+            serve(snmp_message(0xA0, 3, 0, 0, {{demo_scalar(kDemoByte), {0x05, 0x00}}}, community));
+        EXPECT_EQ(trace.find("Invalid Community Name!"), std::string::npos) << trace;
+        EXPECT_EQ(answer.kind, Answer_Kind::get);
+        EXPECT_EQ(answer.error_status, 0u);
+        EXPECT_EQ(answer.record.community, community);
+    }
 }
 
 TEST_F(Field_Request, AFieldDeviceWithACommunityDiscardsEveryOther) {
@@ -269,6 +308,11 @@ TEST_F(Field_Request, AFieldDeviceWithACommunityDiscardsEveryOther) {
     const Field_Answer other = serve(snmp_message(0xA3, 3, 0, 0, {{demo_scalar(kDemoByte), byte_7}}, "Orchid"));
     EXPECT_EQ(other.kind, Answer_Kind::none);
     EXPECT_NE(trace.find(carry_out_text::kDiscarded), std::string::npos);
+    EXPECT_NE(trace.find("Invalid Community Name!  This device does not accept \"Orchid\" (unless told otherwise, "
+                         "macros send \"ORCHID\", quorvan-cli and the windows \"Orchid\").\n"),
+              std::string::npos)
+        << trace;
+    EXPECT_EQ(trace.find("The Community Name on the response"), std::string::npos);
     EXPECT_TRUE(sample.instance("demoByte.0").value.empty());  // nothing carried out
 
     const Field_Answer own = serve(snmp_message(0xA3, 4, 0, 0, {{demo_scalar(kDemoByte), byte_7}}, "secret"));

@@ -242,4 +242,47 @@ TEST_F(Snmp_Response, AnUnknownObjectOutsideAGetResponseHasNoObject) {
     EXPECT_EQ(flags(17), NoInstance);
 }
 
+// A value the object's MIB does not allow is the device's fault: it is
+// kept as received and the request is marked for it.
+TEST_F(Snmp_Response, AValueTheMibDoesNotAllowIsKeptAndMarked) {
+    constexpr uint8_t kDemoMode = 4, kDemoOctets = 5, kDemoGauge = 9, kDemoAddress = 11;
+    const struct {
+        const char* object;
+        uint8_t number;
+        Bytes value_tlv;
+        Bytes kept;  // nothing: not stored
+        const char* why;
+    } cases[] = {
+        {"demoByte.0", kDemoByte, {0x02, 0x02, 0x01, 0x2C}, {0x01, 0x2C}, "300 is outside 0..255"},
+        {"demoTemperature.0", kDemoTemperature, {0x02, 0x01, 0xB0}, {0xB0}, "-80 is outside -40..85"},
+        {"demoMode.0", kDemoMode, {0x02, 0x01, 0x09}, {0x09}, "9 is none of the enumeration's values"},
+        {"demoOctets.0", kDemoOctets, {0x04, 0x08, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8},
+         "8 octets are outside the size 4..4"},
+        {"demoGauge.0", kDemoGauge, {0x42, 0x01, 0xFF}, {0xFF}, "the value is not a number of 0 to 4294967295"},
+        {"demoAddress.0", kDemoAddress, {0x40, 0x02, 10, 0}, {10, 0}, "2 octets are not an address of 4"},
+        {"demoByte.0", kDemoByte, {0x04, 0x01, 0x07}, {}, nullptr},  // another type
+    };
+    int32_t id = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        const Bytes before = sample.instance(c.object).value;
+        const Message_Content asked = build(request(message_type::kGet, {c.object}, ++id));
+        const std::string trace = answer(asked, snmp_message(0xA2, id, 0, 0, {{demo_scalar(c.number), c.value_tlv}}));
+        EXPECT_EQ(flags(id), static_cast<int32_t>(ValueOutsideMib));
+        if (c.why != nullptr) {
+            EXPECT_EQ(sample.instance(c.object).value, c.kept);
+            EXPECT_NE(trace.find(std::string("Value outside the MIB!  The value received for ") + c.object +
+                                 " is kept as received, but the MIB does not allow it: " + c.why + ".\n"),
+                      std::string::npos)
+                << trace;
+        } else {
+            EXPECT_EQ(sample.instance(c.object).value, before);
+        }
+    }
+    // Values the MIB allows mark nothing.
+    const Message_Content asked = build(request(message_type::kGet, {"demoTemperature.0"}, ++id));
+    answer(asked, snmp_message(0xA2, id, 0, 0, {{demo_scalar(kDemoTemperature), {0x02, 0x01, 0xD8}}}));
+    EXPECT_EQ(flags(id), 0);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "codec/activity_log.h"
+#include "tree/mib_conformance.h"
 #include "tests/support/sample_tree.h"
 
 namespace {
@@ -60,6 +61,31 @@ TEST(StoreIntoInstance, OnlyAValueOfTheObjectsSyntax) {
     EXPECT_EQ(store_into_instance(sample.instance("demoByte.0"), 0x04, {0x06}, log), 3);
     EXPECT_EQ(sample.instance("demoByte.0").value, Bytes{0x05});
     EXPECT_EQ(out, "Warning!  The Syntax did not agree with the data from the MIB!, aborting SET\n");
+}
+
+}  // namespace
+
+namespace {
+
+// What an instance never given a value goes out as: its syntax's zero when
+// the MIB allows it, else the first value the MIB does allow.
+TEST(NeverSetValue, IsAValueTheMibAllows) {
+    Sample_Tree sample;
+    const struct {
+        const char* instance;
+        Bytes sent;
+    } cases[] = {
+        {"demoInteger.0", {0x00}},          {"demoTemperature.0", {0x00}},  // 0 lies in -40..85
+        {"demoMode.0", {0x01}},             {"dynObjStatus.1.1", {0x04}},   // invalid(4): a row not in use
+        {"dynObjNumber.1.1", {0x01}},       {"demoOctets.0", {0x00, 0x00, 0x00, 0x00}},
+        {"demoName.0", {}},                 {"demoAddress.0", {0x00, 0x00, 0x00, 0x00}},
+        {"demoObjectId.0", {0x00}},         {"demoGauge.0", {0x00}},
+    };
+    for (const auto& c : cases) {
+        const Iso_Instance& instance = sample.instance(c.instance);
+        EXPECT_EQ(never_set_value(instance), c.sent) << c.instance;
+        EXPECT_FALSE(mib_breach(instance, c.sent).has_value()) << c.instance;
+    }
 }
 
 }  // namespace

@@ -72,6 +72,9 @@ TEST(DynFile, RecordsTheFormatRefuses) {
          "a variable name is empty or longer than 31 characters"},
         {"27 variables", "1\r\nx\r\nc\r\n1\r\n0\r\n0\r\n27\r\n", "more than 26 variables"},
         {"cut short", "1\r\nx\r\nc\r\n1\r\n0\r\n0\r\n3\r\ndemoByte.0\r\n", "the record is cut short"},
+        {"a count past its names",
+         "1\r\nx\r\nc\r\n1\r\n0\r\n0\r\n3\r\ndemoByte.0\r\n\r\n2\r\nx\r\nc\r\n1\r\n0\r\n0\r\n1\r\ndemoByte.0\r\n\r\n",
+         "record 1: the count of variables is 3, but only 1 name follows"},
         {"descending", "3\r\nx\r\nc\r\n1\r\n0\r\n0\r\n1\r\ndemoByte.0\r\n\r\n2\r\nx\r\nc\r\n1\r\n0\r\n0\r\n1\r\ndemoByte.0\r\n\r\n",
          "the numbers are not in ascending order"},
     };

@@ -105,12 +105,12 @@ void Line_Test::inject(const std::string& list, int count) {
     ASSERT_TRUE(field->wait_for("Injecting: " + list, offset)) << field->output();
 }
 
-int32_t Line_Test::send(const Request_Plan& plan) {
+int32_t Line_Test::send(const Request_Plan& plan, QV_DisplayCallback display) {
     quorvan::Request request;
     request.protocol(plan.stmp ? QV_PROTOCOL_STMP : QV_PROTOCOL_SNMP).community("Orchid").address(plan.drop).kind(plan.kind);
     request.dynamic_object(plan.dyn_obj != 0).dyn_obj_number(plan.dyn_obj);
     for (const Binding& binding : plan.bindings) request.add(binding.name, binding.value, binding.type);
-    return SendData(request.c_record(), collect_display, nullptr, 1);
+    return SendData(request.c_record(), display != nullptr ? display : collect_display, nullptr, 1);
 }
 
 Frame Line_Test::carry_request() {

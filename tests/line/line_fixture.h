@@ -77,7 +77,8 @@ protected:
     // Changes the field device's injections through its control input.
     void inject(const std::string& list, int count = 0);
 
-    int32_t send(const Request_Plan& plan);
+    // Shown through the fixture's display unless another is given.
+    int32_t send(const Request_Plan& plan, QV_DisplayCallback display = nullptr);
     // Carries the central station's next frame to the field device.
     Frame carry_request();
     // Carries the field device's next frame, if one comes, to the central station.

@@ -189,7 +189,15 @@ TEST_F(Ppp_Line_Test, stray_ppp_frames_are_reported_and_the_link_goes_on) {
         central_line.write(frame_around(c.body));
         EXPECT_TRUE(shown_within(c.shown, 2s)) << c.name << "\n" << central_display();
         EXPECT_EQ(GetLinkState(), 0) << c.name;
+        // Link traffic answers no request: the PMPP central station's text
+        // for an answer without its request has no place here.
+        EXPECT_EQ(central_display().find("No request to compare"), std::string::npos) << c.name;
     }
+    // A CHAP packet shorter than its header is named by no code it seems to carry.
+    forget_central_display();
+    central_line.write(frame_around({0xFF, 0x03, 0xC2, 0x23, 0x03, 0x01}));
+    EXPECT_TRUE(shown_within("CHAP Invalid Code", 2s)) << central_display();
+    EXPECT_EQ(central_display().find("CHAP Success"), std::string::npos) << central_display();
 }
 
 }  // namespace

@@ -62,6 +62,24 @@ TEST(MacroValues, ArithmeticAssignmentAndTheirMessages) {
     });
 }
 
+// Run-time errors that let the run go on say where they happened, are
+// counted, and fail the run's outcome.
+TEST(MacroValues, RunTimeErrorsSayWhereAndAreCounted) {
+    const Script_Run run = run_script(
+        "int a;\n  a = 7 / 0;\nstring s[5]; copy(s, \"a\");\nif (s == 1) begin out(\"?\") end");
+    EXPECT_TRUE(run.report.parsed);
+    EXPECT_TRUE(run.report.completed);
+    EXPECT_EQ(run.report.runtime_errors, 2u);
+    EXPECT_NE(run.written.find("Division by zero - Results will be invalid.\n  at line 2, column 3\n"),
+              std::string::npos)
+        << run.written;
+    EXPECT_NE(run.written.find("Cannot compare string and numeric.\n  at line 4, column 1\n"), std::string::npos)
+        << run.written;
+    EXPECT_NE(run.written.find("2 run-time errors in the script.\n\nAfter execution\n"), std::string::npos)
+        << run.written;
+    EXPECT_EQ(run_script("int a; a = 1").report.runtime_errors, 0u);
+}
+
 TEST(MacroValues, ComparisonsAndConditions) {
     run_cases({
         {"if (compare(\"ab\", \"ab\") == 0) begin out(\"eq\") end", "eq", ""},
@@ -87,6 +105,9 @@ TEST(MacroValues, BuiltinsWithoutTheLine) {
         {"float f; f = randomFloat(); if (f >= 0.0 && f < 1.0) begin out(\"in\") end", "in", ""},
         {"out(intToString(checkInvalidCRC(32768))); out(intToString(checkInvalidCRC(32767)))", "10", ""},
         {"out(intToString(checkNoResponse(16) + checkInvalidIPI(65536) + checkProtocolMismatch(2)))", "2", ""},
+        // A value the MIB does not allow, kept as the device sent it.
+        {"out(intToString(checkValueOutsideMib(262144 + 16))); out(intToString(checkValueOutsideMib(131072)))", "10",
+         ""},
         {"out(intToString(stringToInt(\"  -42abc\"))); out(intToString(stringToInt(\"x\")))", "-420", ""},
         {"out(intToString(floor(2.5))); out(intToString(ceiling(2.5))); out(intToString(floor(-2.5)))", "23-3", ""},
         {"out(floatToString(intToFloat(3) / 2))", "1.5", ""},
@@ -181,7 +202,8 @@ TEST(MacroStops, AFailedParseRunsTheStatementsRecorded) {
     EXPECT_TRUE(run.report.completed);
     EXPECT_EQ(run.out, "ran");
     EXPECT_EQ(run.written,
-              "Bad expr in assignment.\nParsing terminated before end of file.\nInvalid input file\n\nAfter execution\n");
+              "Bad expr in assignment.\n  at line 1, column 33\nParsing terminated before end of file.\n"
+              "  at line 1, column 33\nInvalid input file\n\nAfter execution\n");
 }
 
 TEST(MacroStops, AScriptThatCannotBeReadIsReported) {
@@ -255,7 +277,7 @@ TEST(MacroLine, TheSendFamilyBuildsTheRequestAndReadsTheOutcome) {
     EXPECT_EQ(engine.sent[2].values, std::vector<std::string>{"41 42"});
     EXPECT_EQ(engine.sent[2].types, std::vector<uint8_t>{4});
     EXPECT_EQ(engine.sent[3].type5, 1);
-    EXPECT_EQ(engine.sent[3].set, 0);
+    EXPECT_EQ(engine.sent[3].set, 1);  // with the fifth flag: a Set that asks no answer
     EXPECT_EQ(engine.sent[3].values, std::vector<std::string>{"41 42"});
 }
 

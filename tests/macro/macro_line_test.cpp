@@ -126,4 +126,28 @@ TEST_F(Macro_Line, AScriptSendsChecksTheFlagsAndWritesItsResults) {
     EXPECT_NE(shown.find(" Sending:\n7E 05 13 C1"), std::string::npos);
 }
 
+// sendSetNoDec sends the script's values as a Set that asks no answer:
+// its outcome is known at once and the device takes the value; SNMP has no
+// such request and says so, sending nothing.
+TEST_F(Macro_Line, ASetWithoutReplySendsTheScriptsValues) {
+    start_field();
+    start_central();
+    central_dir.write("noreply.mac",
+                      "int id; int flags; int status; int index; string message[100]; string value[100];\n"
+                      "outfile(\"results.txt\");\n"
+                      "setField_SizeOfTheArray(1); setField_arraylist(\"demoInteger.0\", 1);\n"
+                      "setField_valuelist(\"33\", 1);\n"
+                      "setField_pdu(\"STMP\"); id = sendSetNoDec(); flags = getError(message, id, status, index);\n"
+                      "out(\"no reply \"); out(intToString(flags)); out(\"\\n\"); clearErrorState(id);\n"
+                      "setField_pdu(\"SNMP\"); id = sendGet(); flags = getError(message, id, status, index);\n"
+                      "getResponseValue(id, value); out(\"read back \"); out(value); out(\"\\n\"); clearErrorState(id);\n"
+                      "id = sendSetNoAsc(); out(\"snmp \"); out(intToString(id)); out(\"\\n\")\n");
+    ASSERT_EQ(Macro("noreply.mac", show, change_injection, nullptr), 0);
+    Owned_Text verdicts;
+    EXPECT_EQ(WaitForMacro(GetMacroHandle(), verdicts.out()), 0);
+    EXPECT_EQ(central_dir.read("results.txt"), "no reply 0\nread back 33\nsnmp -1\n");
+    std::lock_guard hold(shown_mutex);
+    EXPECT_NE(shown.find("Error -- Set-No Reply not supported by SNMP!\n"), std::string::npos);
+}
+
 }  // namespace

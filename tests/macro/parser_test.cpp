@@ -12,7 +12,8 @@ namespace {
 
 struct Parsed {
     bool ok = false;
-    std::string written;
+    std::string written;  // without the position lines
+    std::string with_positions;
     std::vector<Statement> statements;
     std::vector<std::pair<std::string, int32_t>> labels;
 };
@@ -24,6 +25,9 @@ Parsed parse(const std::string& script) {
     const Message_Sink sink = [&](std::string_view text) { parsed.written += text; };
     Parser parser(script, program, &sink);
     parsed.ok = parser.parse_script();
+    parsed.with_positions = parsed.written;
+    for (size_t at; (at = parsed.written.find("  at line ")) != std::string::npos;)
+        parsed.written.erase(at, parsed.written.find('\n', at) + 1 - at);
     parsed.statements.assign(program.statements.begin(), program.statements.end());
     for (const Label_Entry& label : program.labels) parsed.labels.emplace_back(std::string(label.name), label.statement);
     return parsed;
@@ -158,15 +162,32 @@ TEST(MacroParser, MessagesOnAPathALaterAlternativeReadsDoNotFailTheParse) {
     EXPECT_EQ(parsed.written, unclosed + kOk);
 }
 
-TEST(MacroParser, ALoneAmpersandIsReportedEachTimeItIsRead) {
-    const std::string twice = "Error in input file bad relational operator\nCharacter & consumed\n";
-    const Parsed parsed = parse("a = 1 &");
-    // Read after the factor, after the term, by the statement list and at the
-    // end of the script, where it counts as the end of the file.
-    EXPECT_TRUE(parsed.ok);
-    EXPECT_EQ(parsed.written, twice + twice + twice + twice + kOk);
-    EXPECT_EQ(parse("a = 1 |").written.find("Character | consumed\n"),
-              std::string("Error in input file bad relational operator\n").size());
+// A lone & or | is an error that ends the parse where it stands; it is
+// not taken for the end of the script.
+TEST(MacroParser, ALoneAmpersandFailsTheParseAtItsLine) {
+    const Parsed parsed = parse("int flags;\nflags = 32768 & 32;\nverdict(\"late\", 0)");
+    EXPECT_FALSE(parsed.ok);
+    EXPECT_NE(parsed.with_positions.find("Error in input file bad relational operator\nCharacter & consumed\n"
+                                         "  at line 2, column 15\n"),
+              std::string::npos)
+        << parsed.with_positions;
+    EXPECT_NE(parsed.with_positions.find("Parsing terminated before end of file.\n  at line 2, column 15\n"),
+              std::string::npos)
+        << parsed.with_positions;
+    EXPECT_EQ(parsed.written.substr(parsed.written.size() - std::string(kInvalid).size()), kInvalid);
+    const Parsed bar = parse("a = 1 | 2");
+    EXPECT_FALSE(bar.ok);
+    EXPECT_NE(bar.written.find("Character | consumed\n"), std::string::npos);
+}
+
+// Each parse message is followed, on a line of its own, by where the
+// statement that failed begins.
+TEST(MacroParser, ParseMessagesSayTheLineAndColumn) {
+    const Parsed parsed = parse("int a;\n  a = 1;\n   if (1 < 2 begin end");
+    EXPECT_FALSE(parsed.ok);
+    EXPECT_NE(parsed.with_positions.find("Missing close parenthesis in if statement.\n  at line 3, column 4\n"),
+              std::string::npos)
+        << parsed.with_positions;
 }
 
 TEST(MacroParser, NestingHasALimit) {

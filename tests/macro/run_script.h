@@ -10,7 +10,7 @@
 #include "tests/support/temp_dir.h"
 
 struct Script_Run {
-    std::string messages;  // between the parse verdict and "\nAfter execution\n"
+    std::string messages;  // between the parse verdict and "\nAfter execution\n", without positions and count
     std::string written;   // everything
     std::string out;
     Run_Report report;
@@ -30,6 +30,14 @@ inline Script_Run run_script(const std::string& script, Stub_Engine& engine, Run
     const std::string tail = "\nAfter execution\n";
     if (run.messages.size() >= tail.size() && run.messages.compare(run.messages.size() - tail.size(), tail.size(), tail) == 0)
         run.messages.resize(run.messages.size() - tail.size());
+    // Where each message happened, and how many there were, are read from written.
+    for (size_t at; (at = run.messages.find("  at line ")) != std::string::npos;)
+        run.messages.erase(at, run.messages.find('\n', at) + 1 - at);
+    if (const size_t at = run.messages.find(" in the script.\n"); at != std::string::npos) {
+        const size_t line = run.messages.rfind('\n', at);
+        const size_t from = line == std::string::npos ? 0 : line + 1;
+        run.messages.erase(from, at + std::string(" in the script.\n").size() - from);
+    }
     if (dir.exists("out.txt")) run.out = dir.read("out.txt");
     return run;
 }

@@ -56,10 +56,11 @@ TEST_F(Net_Snmp_Field, SnmpgetSnmpsetAndSnmpwalkAreAnswered) {
 }
 
 TEST_F(Net_Snmp_Field, EveryScalarSyntaxIsReadAndWritten) {
-    // Never set: every value still goes out as valid BER.
+    // Never set: every value still goes out as valid BER and as a value the
+    // MIB allows (demoOctets is SIZE (4)).
     Process_Result get = net_snmp("snmpget", peer, {scalar(5), scalar(7), scalar(8), scalar(10), scalar(11)});
     EXPECT_EQ(get.exit_status, 0) << get.err;
-    EXPECT_EQ(get.out, scalar(5) + " = \"\"\n" + scalar(7) + " = OID: .0.0\n" + scalar(8) + " = Counter32: 0\n" +
+    EXPECT_EQ(get.out, scalar(5) + " = Hex-STRING: 00 00 00 00 \n" + scalar(7) + " = OID: .0.0\n" + scalar(8) + " = Counter32: 0\n" +
                            scalar(10) + " = Timeticks: (0) 0:00:00.00\n" + scalar(11) + " = IpAddress: 0.0.0.0\n");
 
     // Every writable syntax, then read back.
@@ -93,13 +94,14 @@ TEST_F(Net_Snmp_Field, AWalkOfTheWholeMibEndsCleanly) {
     const std::string last = ".1.3.6.1.4.1.1206.4.2.99.3.1.4.2.4 = Gauge32: 0\nEnd of MIB\n";
     ASSERT_GE(walk.out.size(), last.size());
     EXPECT_EQ(walk.out.substr(walk.out.size() - last.size()), last);
-    EXPECT_EQ(walk.out.rfind(".1.3.6.1.4.1.1206.4.1.3.1.1.1.1.1 = INTEGER: 0\n", 0), 0u) << walk.out.substr(0, 200);
+    // Never set: the lowest number the range allows (dynObjNumber is 1..13).
+    EXPECT_EQ(walk.out.rfind(".1.3.6.1.4.1.1206.4.1.3.1.1.1.1.1 = INTEGER: 1\n", 0), 0u) << walk.out.substr(0, 200);
     // Instances of dynObjDef, the scalars, and the two tables.
     EXPECT_EQ(std::count(walk.out.begin(), walk.out.end(), '\n'), 13 * 16 * 5 + 13 + 8 * 4 + 2 * 4 * 4 + 1);
 
     // From an identifier the MIB does not have.
     const Process_Result next = net_snmp("snmpgetnext", peer, {".1.3.6.1.4.1.1206.4.2.99.1.99.1.0"});
-    EXPECT_EQ(next.out, ".1.3.6.1.4.1.1206.4.2.99.2.1.1.1 = INTEGER: 0\n") << next.err;
+    EXPECT_EQ(next.out, ".1.3.6.1.4.1.1206.4.2.99.2.1.1.1 = INTEGER: 1\n") << next.err;
 }
 
 TEST_F(Net_Snmp_Field, RefusalsAreDecodedWithTheirIndex) {
@@ -230,6 +232,38 @@ TEST_F(Central_Against_Snmpd, QuorvanCliGetQueriesSnmpd) {
                                             "--port", snmpd.endpoint(), "demoByte.0"});
     EXPECT_EQ(get.exit_status, 0) << get.out << get.err;
     EXPECT_NE(get.out.find("result: 0\nmessage: \nvalue: 9\n"), std::string::npos) << get.out;
+}
+
+// An answer whose value breaks the MIB is the device's fault, not a
+// success: the value is kept as received, the flag says why, and
+// quorvan-cli exits 1.
+TEST_F(Central_Against_Snmpd, AValueTheMibDoesNotAllowFailsTheRequest) {
+    const struct {
+        const char* object;
+        const char* value;
+    } cases[] = {
+        {"demoTemperature.0", "300"},  // outside -40..85
+        {"demoPercent.0", "150"},      // outside the convention's 0..100
+        {"demoOctets.0", ""},          // an INTEGER for an OCTET STRING: not stored
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        const Process_Result get = run_process({QUORVAN_CLI, "--workdir", central_dir.path(), "--timeout", "2",
+                                                "get", "--port", snmpd.endpoint(), c.object});
+        EXPECT_EQ(get.exit_status, 1) << get.out << get.err;
+        EXPECT_NE(get.out.find("result: 262144\nmessage: Error: A value in the response is not one its object's MIB "
+                               "allows (outside its range, enumeration or size, or of another type).\nvalue: " +
+                               std::string(c.value) + "\n"),
+                  std::string::npos)
+            << get.out;
+    }
+    const Outcome out = round_trip({Kind::get, {{"demoTemperature.0", "", 0}, {"demoByte.0", "", 0}}});
+    EXPECT_EQ(out.result, 0x40000) << out.message;
+    Node_Info info{};
+    ASSERT_NE(GetNodeInfo("demoTemperature.0", &info), -1);
+    EXPECT_STREQ(info.value, "300");  // kept as the device sent it
+    for (char* text : {info.syntax, info.access, info.status, info.further, info.oid, info.value, info.name})
+        std::free(text);
 }
 
 }  // namespace

@@ -28,7 +28,11 @@ constexpr const char* kSnmpdObjects =
     "override -rw .1.3.6.1.4.1.1206.4.2.99.1.2.0 integer 9\n"
     "override -rw .1.3.6.1.4.1.1206.4.2.99.1.6.0 octet_str \"snmpd here\"\n"
     // demoOctets as a number: a Set of octets is of the wrong type (badValue).
-    "override -rw .1.3.6.1.4.1.1206.4.2.99.1.5.0 integer 3\n";
+    "override -rw .1.3.6.1.4.1.1206.4.2.99.1.5.0 integer 3\n"
+    // Values the demo MIB does not allow: demoTemperature is -40..85,
+    // demoPercent 0..100.
+    "override -rw .1.3.6.1.4.1.1206.4.2.99.1.3.0 integer 300\n"
+    "override -rw .1.3.6.1.4.1.1206.4.2.99.1.12.0 integer 150\n";
 
 }  // namespace
 

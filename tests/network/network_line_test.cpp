@@ -8,6 +8,7 @@
 #include "quorvan.h"
 #include "tests/network/network_fixture.h"
 #include "tests/support/process.h"
+#include "tests/support/sample.h"
 
 namespace {
 
@@ -162,6 +163,24 @@ TEST_F(Network_Test, InjectedFaultsActOnTheDatagram) {
 
     inject("none");
     EXPECT_EQ(round_trip(kGetName).result, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A second field device on a UDP port already in use would take the first
+// one's traffic: it refuses to start and says why.
+TEST_F(Network_Test, ASecondFieldDeviceOnAPortInUseDoesNotStart) {
+    const std::string port_text = "udp:127.0.0.1:" + std::to_string(free_loopback_port(SOCK_DGRAM));
+    start_field(port_text);
+    Temp_Dir second_dir;
+    copy_sample_into(second_dir);
+    const Process_Result second =
+        run_process({QUORVAN_CLI, "--workdir", second_dir.path(), "field", "--port", port_text});
+    EXPECT_EQ(second.exit_status, 1);
+    EXPECT_NE(second.err.find("is in use"), std::string::npos) << second.err << second.out;
+    EXPECT_EQ(second.out.find("Field device answering"), std::string::npos);
 }
 
 }  // namespace

@@ -41,6 +41,11 @@ std::string shown(Modem_Notice notice) {
     return std::string(modem_notice_text(notice).title) + ": " + modem_notice_text(notice).text;
 }
 
+// The notice of a port where no modem answered names the port.
+std::string no_modem_on(const std::string& port) {
+    return shown(Modem_Notice::no_modem_answered) + " " + port + " " + kNoModemHint;
+}
+
 // Fast timings: the simulator rings every 100 ms and its guard time is
 // 100 ms (S12=5); the station waits in steps of 300 ms.
 Modem_Settings fast_settings() {
@@ -225,9 +230,9 @@ TEST(Modem_Cancel, ACancelledDialHangsUpWithoutAMessage) {
 
 TEST(Modem_Port, APortWithoutAModemOrWithoutADeviceEndsNotConnected) {
     Pty_Pair silent_line;
-    const std::vector<std::pair<std::string, Modem_Notice>> cases = {
-        {silent_line.terminal_name(), Modem_Notice::not_a_data_modem},
-        {"/nonexistent/ttyS9", Modem_Notice::port_unusable},
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {silent_line.terminal_name(), no_modem_on(silent_line.terminal_name())},
+        {"/nonexistent/ttyS9", shown(Modem_Notice::port_unusable)},
     };
     for (const auto& [port, notice] : cases) {
         Notices notices;
@@ -235,7 +240,7 @@ TEST(Modem_Port, APortWithoutAModemOrWithoutADeviceEndsNotConnected) {
         modem.set_port(port, 9600);
         modem.set_number("5550100");
         EXPECT_FALSE(modem.dial());
-        EXPECT_EQ(notices.shown(), std::vector<std::string>{shown(notice)}) << port;
+        EXPECT_EQ(notices.shown(), std::vector<std::string>{notice}) << port;
     }
     Notices notices;
     Modem_Ovr modem(fast_settings(), notices.callback(), 0ms);
@@ -364,7 +369,7 @@ TEST_F(Scripted_Modem, RefusalsAndSilenceEndNotConnectedWithTheirMessage) {
 TEST_F(Scripted_Modem, AFieldDeviceThatCannotPrepareForCallsSaysSoOnce) {
     EXPECT_FALSE(modem.answer(0ms));
     EXPECT_FALSE(modem.answer(0ms));
-    EXPECT_EQ(notices.shown(), std::vector<std::string>{shown(Modem_Notice::not_a_data_modem)});
+    EXPECT_EQ(notices.shown(), std::vector<std::string>{no_modem_on(line.terminal_name())});
 
     line.read_available();  // the two initialisations nobody answered
     auto commands = play_modem(line, {{"\r\nOK\r\n"}, {"\r\nOK\r\n\r\nRING\r\n"}, {"\r\nCONNECT\r\n"}});

@@ -398,7 +398,7 @@ private slots:
         // PAP chosen: the Configure-Request still carries CHAP with MD5.
         const std::vector<uint8_t> request = configure_request();
         QVERIFY(contains(request, {0x03, 0x05, 0xC2, 0x23, 0x05}));
-        QVERIFY(contains(request, {0x01, 0x04, 0x05, 0xDC}));
+        QVERIFY(contains(request, {0x01, 0x04, 0x05, 0xD4}));  // the MRU as set: 1492
 
         // Other takes the typed number; an unticked box leaves its option out.
         TpppConfigureOptionsDialog other;
