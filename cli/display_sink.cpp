@@ -1,59 +1,104 @@
 #include "cli/display_sink.h"
 
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <mutex>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <string_view>
+
+#include "cli/trace_drain.h"
 
 namespace {
 
-struct File_Closer {
-    void operator()(FILE* file) const { std::fclose(file); }
+constexpr size_t kQueueOctets = 256u << 10;      // per destination: bursts, not a stalled reader
+constexpr size_t kLongestText = 16u << 10;       // of one message's trace
+constexpr size_t kLargestWrite = 512;            // after poll() said there is room
+constexpr auto kPatience = std::chrono::seconds(1);
+constexpr const char* kStandardOutputNotRead = "standard output was not read";
+constexpr const char* kLogBehind = "the log could not keep up";
+
+// Writes to standard output only as far as it takes octets, so that a
+// stopped reader never holds the thread beyond the drain's closing.
+bool write_to_standard_output(std::string_view text, const std::atomic<bool>& abandon) {
+    while (!text.empty()) {
+        if (abandon) return true;
+        pollfd ready{STDOUT_FILENO, POLLOUT, 0};
+        const int polled = ::poll(&ready, 1, 100);
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled < 0 || (ready.revents & (POLLERR | POLLNVAL)) != 0) return false;
+        if (polled == 0) continue;
+        const ssize_t n = ::write(STDOUT_FILENO, text.data(), std::min(text.size(), kLargestWrite));
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return false;  // the reader went (EPIPE; SIGPIPE is ignored)
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+Log_Limits& chosen_limits() {
+    static Log_Limits limits;
+    return limits;
+}
+
+// The log is opened by its drain on the first text: the working directory
+// is set by then.
+struct Line_Activity {
+    Trace_Drain screen{write_to_standard_output, kStandardOutputNotRead, kQueueOctets};
+    Rotating_Log log{kLineActivityLog, chosen_limits(), [this](const std::string& notice) { screen.push(notice); }};
+    Trace_Drain log_drain{[this](std::string_view text, const std::atomic<bool>&) {
+                              log.write(text);
+                              return true;
+                          },
+                          kLogBehind, kQueueOctets};
+
+    ~Line_Activity() { close(); }
+    void close() {
+        log_drain.close(kPatience);
+        screen.close(kPatience);
+    }
 };
 
-// Opened once, on the first text: the working directory is set by then.
-FILE* line_activity_log() {
-    static const std::unique_ptr<FILE, File_Closer> log(std::fopen(kLineActivityLog, "ab"));
-    return log.get();
+Line_Activity& line_activity() {
+    static Line_Activity activity;
+    return activity;
+}
+
+// One message's trace is shown up to a limit; the rest is counted.
+std::string capped(const char* text) {
+    std::string_view whole(text);
+    if (whole.size() <= kLongestText) return std::string(whole);
+    return std::string(whole.substr(0, kLongestText)) + "\n... " + std::to_string(whole.size() - kLongestText) +
+           " more octets\n";
 }
 
 }  // namespace
 
-// The receiver thread and a macro thread both write.
-std::mutex& sink_mutex() {
-    static std::mutex mutex;
-    return mutex;
-}
+void set_log_limits(const Log_Limits& limits) { chosen_limits() = limits; }
 
 int32_t show_macro_output(const char* text) {
     if (text == nullptr) return 0;
-    std::lock_guard hold(sink_mutex());
-    const size_t length = std::strlen(text);
-    if (FILE* log = line_activity_log()) {
-        std::fwrite(text, 1, length, log);
-        std::fflush(log);
-    }
-    std::fwrite(text, 1, length, stdout);
-    std::fflush(stdout);
+    std::string shown = capped(text);
+    line_activity().log_drain.push(shown);
+    line_activity().screen.push(std::move(shown));
     return 0;
 }
 
 int32_t show_line_activity(const char* text) {
     if (text == nullptr) return 0;
-    std::lock_guard hold(sink_mutex());
-    const size_t length = std::strlen(text);
-    if (FILE* log = line_activity_log()) {
-        std::fwrite(text, 1, length, log);
-        std::fflush(log);
-    }
-    std::fwrite(text, 1, length, stdout);
-    if (length == 0 || text[length - 1] != '\n') std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::string shown = capped(text);
+    line_activity().log_drain.push(shown);
+    if (shown.empty() || shown.back() != '\n') shown += '\n';
+    line_activity().screen.push(std::move(shown));
     return 0;
 }
 
-void show_result(const std::string& text) {
-    std::lock_guard hold(sink_mutex());
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+void show_result(const std::string& text) { line_activity().screen.push(text); }
+
+void settle_line_activity() {
+    line_activity().log_drain.settle(kPatience);
+    line_activity().screen.settle(kPatience);
 }
+
+void close_line_activity() { line_activity().close(); }

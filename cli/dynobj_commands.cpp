@@ -132,8 +132,11 @@ int define(const Cli_Options& options, int32_t number) {
     request.values[0] = owner.data();
 
     int status = kExitFailure;
+    settle_line_activity();
     if (DynObjKeepDefinition(&request) != 0) std::printf("The definition is past the limits of a .dyn file and is not kept\n");
-    if (DynObjSync(&request, show_line_activity, nullptr) != 0) {
+    const int32_t synced = DynObjSync(&request, show_line_activity, nullptr);
+    settle_line_activity();
+    if (synced != 0) {
         std::printf("Error in DynObjSync()!\n");
     } else {
         // The last Set's answer makes the definition visible here too.
@@ -162,6 +165,7 @@ int load(const Cli_Options& options, const std::string& path) {
     }
     StartReceiverThread(show_line_activity, nullptr);
     const int32_t refused = DynObjLoadFile(path.c_str(), show_line_activity, nullptr);
+    settle_line_activity();
     std::printf("result: %" PRId32 "\n", refused);
     std::fflush(stdout);
     Shutdown();

@@ -96,8 +96,7 @@ void read_control_lines() {
     std::string line;
     while (std::getline(std::cin, line)) {
         if (const std::optional<Inject_Line> inject = parse_inject_line(line)) {
-            if (apply_injection(inject->list, inject->count)) std::printf("Injecting: %s\n", inject->list.c_str());
-            std::fflush(stdout);
+            if (apply_injection(inject->list, inject->count)) show_result("Injecting: " + inject->list + "\n");
         }
     }
 }
@@ -137,12 +136,11 @@ int run_field_device(const Cli_Options& options) {
     if (started && (options.ppp || options.modem)) prepare_ppp_link(options);
     if (started && apply_injection(options.inject, options.count) &&
         StartReceiverThread(show_line_activity, nullptr) == 0) {
-        std::printf("Field device answering on %s\n", options.port.c_str());
-        std::fflush(stdout);
+        show_result("Field device answering on " + options.port + "\n");
         std::thread(read_control_lines).detach();
         int signal_number = 0;
         sigwait(&stop_signals, &signal_number);
-        std::printf("Field device stopped\n");
+        show_result("Field device stopped\n");
         status = kExitSuccess;
     }
     std::fflush(stdout);
@@ -229,6 +227,7 @@ int send_request(const Cli_Options& options) {
         GetResponseValue(id, &value.text);
         ClearErrorState(id);
     }
+    settle_line_activity();
     std::printf("result: %" PRId32 "\n", result);
     std::printf("message: %s\n", message.c_str());
     std::printf("value: %s\n", value.c_str());

@@ -1,7 +1,10 @@
 // quorvan-cli: the station without windows, on the engine's C interface.
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/display_sink.h"
 #include "cli/dynobj_commands.h"
 #include "cli/engine_text.h"
 #include "cli/line_commands.h"
@@ -111,7 +115,27 @@ int command_info(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+void reopen_log(int) { Rotating_Log::ask_reopen(); }
+
+// A reader that went away costs its output, not the program; SIGHUP opens
+// the log afresh, as daemons do after their logs were moved.
+void set_signal_handling() {
+    std::signal(SIGPIPE, SIG_IGN);
+    struct sigaction reopen {};
+    reopen.sa_handler = reopen_log;
+    reopen.sa_flags = SA_RESTART;
+    sigemptyset(&reopen.sa_mask);
+    sigaction(SIGHUP, &reopen, nullptr);
+}
+
+int run_command(Cli_Options& options);
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    set_signal_handling();
     std::string error;
     auto options = parse_options(argc, argv, error);
     if (!options) {
@@ -128,12 +152,25 @@ int main(int argc, char** argv) {
         for (std::string* path : {&options->arguments.front(), &options->input, &options->report})
             if (!path->empty()) *path = std::filesystem::absolute(*path, ignored).string();
     }
+    Log_Limits limits;
+    if (options->log_limit != 0) limits.file_octets = options->log_limit;
+    if (options->log_files >= 0) limits.older_files = options->log_files;
+    set_log_limits(limits);
     if (!options->workdir.empty() && chdir(options->workdir.c_str()) != 0) {
         std::fprintf(stderr, "quorvan-cli: cannot use working directory %s: %s\n", options->workdir.c_str(),
                      std::strerror(errno));
         return kExitFailure;
     }
 
+    const int status = run_command(*options);
+    close_line_activity();
+    return status;
+}
+
+namespace {
+
+int run_command(Cli_Options& options_given) {
+    Cli_Options* options = &options_given;
     if (options->command == "field") return run_field_device(*options);
     if (options->command == "ppp") return run_ppp(*options);
     if (options->command == "dial") return run_dial(*options);
@@ -157,3 +194,5 @@ int main(int argc, char** argv) {
     Shutdown();
     return status;
 }
+
+}  // namespace

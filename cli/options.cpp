@@ -92,6 +92,12 @@ const char* const kUsage =
     "\n"
     "Options:\n"
     "  --workdir DIR   the station's working directory (default: the current one)\n"
+    "  --log-limit SIZE\n"
+    "                  the size at which quorvanlog.txt is turned over into\n"
+    "                  quorvanlog.txt.1 (the older ones move up), in octets or\n"
+    "                  with k or M after it (default 15M)\n"
+    "  --log-files N   the older logs kept (default 3); SIGHUP, or renaming or\n"
+    "                  deleting the log, opens it afresh\n"
     "  --help          print this text\n"
     "\n"
     "Exit status: 0 on success, 1 when the call fails (for a request: an error\n"
@@ -118,6 +124,19 @@ constexpr Command_Shape kCommands[] = {
 bool read_number(std::string_view text, int& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
+}
+
+// "4096", "64k", "15M".
+bool read_size(std::string_view text, uint64_t& octets) {
+    uint64_t unit = 1;
+    if (!text.empty() && (text.back() == 'k' || text.back() == 'K')) unit = 1u << 10;
+    if (!text.empty() && text.back() == 'M') unit = 1u << 20;
+    if (unit != 1) text.remove_suffix(1);
+    uint64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number > (1ull << 40) / unit) return false;
+    octets = number * unit;
+    return octets >= 4096;
 }
 
 }  // namespace
@@ -208,6 +227,15 @@ std::optional<Cli_Options> parse_options(int argc, char** argv, std::string& err
             ok = value_of(word, options.input);
         } else if (word == "--report") {
             ok = value_of(word, options.report);
+        } else if (word == "--log-limit") {
+            std::string text;
+            ok = value_of(word, text);
+            if (ok && !read_size(text, options.log_limit)) {
+                error = "--log-limit needs a size of at least 4k, in octets or with k or M after it";
+                return std::nullopt;
+            }
+        } else if (word == "--log-files") {
+            ok = number_of(word, options.log_files, 0, 99);
         } else if (word.substr(0, 2) == "--") {
             error = "unknown option " + std::string(word);
             return std::nullopt;

@@ -1,6 +1,7 @@
 // The command line of quorvan-cli.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ struct Cli_Options {
     std::string modem_dials;  // the dial modifiers the modem dials itself
     int modem_wait_ms = 0;
     int modem_guard_ms = 0;
+
+    // The line-activity log: one file's limit in octets and the older files kept.
+    uint64_t log_limit = 0;  // 0: the station's own
+    int log_files = -1;      // -1: the station's own
 
     // The macro command.
     std::string input;   // answers to the script's prompts, one a line; empty: the terminal
