@@ -1,6 +1,7 @@
 // The saved dynamic object definitions of the working directory, kept in
 // the file DynObjTable.dyn: what the CLI and the windows save to and load
 // from a ".dyn" file of the user's choosing.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -82,9 +83,21 @@ int32_t Quorvan::DynObjLoadFile(const char* path, QV_DisplayCallback display, QV
             show(display, kSyncRefused);
             ++refused;
         } else {
-            // The device has taken the record in before the next one goes.
-            GetError(request.request_id, nullptr, nullptr, nullptr);
+            // The device has taken the record in before the next one goes;
+            // a last Set that timed out, could not go or was refused leaves
+            // the definition unwritten.
+            char* message = nullptr;
+            int32_t status = 0;
+            const int32_t outcome = GetError(request.request_id, &message, &status, nullptr);
+            const std::string why = message != nullptr ? message : "";
+            std::free(message);
             ClearErrorState(request.request_id);
+            if (outcome != 0 || status != 0) {
+                show(display, "Dynamic object " + std::to_string(record.number) +
+                                  " was not written into the device: " +
+                                  (why.empty() ? std::string("no outcome of its Sets is known") : why));
+                ++refused;
+            }
         }
     }
     try {

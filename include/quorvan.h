@@ -291,7 +291,8 @@ QV_API int32_t DynObjSync(Message_Request *request, QV_DisplayCallback display, 
  * saved definition of its number and writes it into the device with
  * DynObjSync, in order, the owner rows set to the empty text; a refused
  * record shows "Error in DynObjSync()!" and the next one goes on. Returns
- * the number of records DynObjSync refused.
+ * the number of records DynObjSync refused or whose last Set failed (timed
+ * out, not sent or refused by the device; shown with its reason).
  * DynObjSaveFile: writes the saved definitions to a ".dyn" file; 0 or -1. */
 QV_API int32_t DynObjKeepDefinition(const Message_Request *request);
 QV_API int32_t DynObjLoadFile(const char *path, QV_DisplayCallback display, QV_EditCallback edit);

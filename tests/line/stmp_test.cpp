@@ -222,6 +222,16 @@ TEST_F(Dyn_Stmp, ADynFileOfThreeRecordsIsLoadedIntoTheDeviceAndSavedBack) {
     EXPECT_EQ(saved, file);
 }
 
+// Sets that go out but are never answered write nothing into the device:
+// the record counts as refused.
+TEST_F(Dyn_Stmp, ARecordTheDeviceNeverTookCountsAsRefused) {
+    {
+        std::ofstream out("unanswered.dyn", std::ios::binary);
+        out << "5\r\n!Owner\r\nOrchid\r\n1\r\n0\r\n0\r\n1\r\ndemoByte.0\r\n\r\n";
+    }
+    EXPECT_EQ(DynObjLoadFile("unanswered.dyn", nullptr, nullptr), 1);
+}
+
 TEST_F(Dyn_Stmp, ARefusedFileSendsNothing) {
     {
         std::ofstream out("bad.dyn", std::ios::binary);
