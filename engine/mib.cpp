@@ -7,8 +7,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "base/process_locks.h"
 #include "engine/mib.h"
+#include "engine/standard_output.h"
 #include "tree/instance_builder.h"
 #include "tree/mosy_loader.h"
 #include "tree/substitution_pass.h"
@@ -50,12 +50,6 @@ std::string pass_failure(const std::string& input, const std::string& output) {
     ::close(out);
     if (made) ::unlink(output.c_str());
     return "\"" + input + "\" " + kNotMosy;
-}
-
-void to_standard_output(const std::string& text) {
-    std::lock_guard hold(display_lock());
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
 }
 
 }  // namespace
