@@ -115,7 +115,7 @@ int32_t Mib::compile(const char* mib_file, char* output_name, const char* error_
         log << "\nGot Branch";
         std::ofstream instance_log(kInstanceLog, std::ios::trunc);
         instance_log << "Instance log\n";
-        create_instances(tree_, instance_log);
+        for (const std::string& unused : create_instances(tree_, instance_log)) to_standard_output(unused + "\n");
         log << "\nCreate Instances";
         if (dyn_obj_table_.initialize(tree_))
             log << "\nInitialized Dynamic Objects";
