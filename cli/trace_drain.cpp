@@ -77,7 +77,8 @@ void Trace_Drain::run() {
         if (closing_) return;
         std::string text;
         if (dropped_lines_ != 0) {
-            text = dropped_lines_text(dropped_lines_, why_dropped_);
+            // The count stands on a line of its own.
+            text = (line_open_ ? "\n" : "") + dropped_lines_text(dropped_lines_, why_dropped_);
             dropped_lines_ = 0;
         }
         const bool counted = !queue_.empty();
@@ -86,6 +87,7 @@ void Trace_Drain::run() {
             queued_octets_ -= queue_.front().size();
             queue_.pop_front();
         }
+        if (!text.empty()) line_open_ = text.back() != '\n';
         hold.unlock();
         const bool written = writer_(text, abandon_);
         hold.lock();

@@ -52,6 +52,7 @@ private:
     uint64_t done_ = 0;
     bool closing_ = false;
     bool gone_ = false;
+    bool line_open_ = false;  // the last text written did not end its line
     std::atomic<bool> abandon_{false};
     std::thread thread_;
 };

@@ -23,6 +23,7 @@ namespace {
 constexpr int kConnectMilliseconds = 3000;
 constexpr int kWriteMilliseconds = 2000;
 constexpr int kListenBacklog = 4;
+constexpr int kReceiveBufferOctets = 4 << 20;
 
 struct Address {
     sockaddr_storage storage{};
@@ -67,11 +68,14 @@ Socket_Fd new_socket(const Address& address, int type) {
     return Socket_Fd(::socket(address.storage.ss_family, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
 }
 
+// A listening stream may take its port again while old connections linger;
+// a datagram socket may not: a second device on a port another process
+// holds would silently lose the traffic.
 Socket_Fd bound_socket(const Address& address, int type) {
     Socket_Fd fd = new_socket(address, type);
     if (!fd) return fd;
     const int on = 1;
-    ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (type == SOCK_STREAM) ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address.storage), address.length) != 0) fd.reset();
     return fd;
 }
@@ -136,9 +140,21 @@ private:
     std::string notice_;
 };
 
+// Room for bursts of requests, and the kernel's count of the datagrams it
+// dropped for want of it (SO_RXQ_OVFL), handed with each datagram read.
+void enlarge_receive_buffer(int fd) {
+    const int octets = kReceiveBufferOctets;
+    if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &octets, sizeof octets) != 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &octets, sizeof octets);
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof on);
+}
+
 class Udp_Line final : public Noticing {
 public:
-    Udp_Line(Socket_Fd fd, Role role, Address peer) : fd_(std::move(fd)), role_(role), peer_(peer) {}
+    Udp_Line(Socket_Fd fd, Role role, Address peer) : fd_(std::move(fd)), role_(role), peer_(peer) {
+        enlarge_receive_buffer(fd_.get());
+    }
 
     int handle() const override {
         std::lock_guard hold(mutex_);
@@ -149,11 +165,26 @@ public:
         Address from;
         from.length = sizeof from.storage;
         const std::span<uint8_t> room = buffer.subspan(count);
-        const ssize_t got = ::recvfrom(fd_.get(), room.data(), room.size(), MSG_DONTWAIT,
-                                       reinterpret_cast<sockaddr*>(&from.storage), &from.length);
+        iovec into{room.data(), room.size()};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(uint32_t))];
+        msghdr message{};
+        message.msg_name = &from.storage;
+        message.msg_namelen = from.length;
+        message.msg_iov = &into;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t got = ::recvmsg(fd_.get(), &message, MSG_DONTWAIT);
         // A refused datagram (no one at the device's port) reports itself
         // here; the request it carried times out like any unanswered one.
         if (got < 0) return Read_Outcome::nothing;
+        from.length = message.msg_namelen;
+        for (cmsghdr* part = CMSG_FIRSTHDR(&message); part != nullptr; part = CMSG_NXTHDR(&message, part))
+            if (part->cmsg_level == SOL_SOCKET && part->cmsg_type == SO_RXQ_OVFL) {
+                uint32_t dropped = 0;
+                std::memcpy(&dropped, CMSG_DATA(part), sizeof dropped);
+                count_kernel_drops(dropped);
+            }
         if (role_ == Role::field) peer_ = from;  // the answer goes back to the sender
         count += static_cast<size_t>(got);
         return Read_Outcome::octets;
@@ -172,9 +203,21 @@ public:
     Link_Type link() const override { return Link_Type::none; }
 
 private:
+    // Said at most once a second while the count grows (with mutex_ held).
+    void count_kernel_drops(uint32_t dropped) {
+        const auto now = std::chrono::steady_clock::now();
+        if (dropped == reported_drops_ || now < next_drop_report_) return;
+        notice(kKernelDropped + std::to_string(dropped - reported_drops_) + kKernelDroppedWhy +
+               std::to_string(dropped) + kKernelDroppedSince);
+        reported_drops_ = dropped;
+        next_drop_report_ = now + std::chrono::seconds(1);
+    }
+
     Socket_Fd fd_;
     Role role_;
     Address peer_;  // the central's device; the field's last requester
+    uint32_t reported_drops_ = 0;
+    std::chrono::steady_clock::time_point next_drop_report_{};
 };
 
 // Reads a stream: the octets, or closed (the descriptor released) when the

@@ -24,6 +24,10 @@ inline constexpr const char* kConnected = "Connected to ";
 inline constexpr const char* kAccepted = "Connection accepted from ";
 inline constexpr const char* kClosed = "Connection closed by the peer";
 inline constexpr const char* kConnectFailed = "Cannot connect to ";
+// "The kernel dropped 12 datagrams: the socket's receive buffer was full (40 since the line opened)"
+inline constexpr const char* kKernelDropped = "The kernel dropped ";
+inline constexpr const char* kKernelDroppedWhy = " datagrams: the socket's receive buffer was full (";
+inline constexpr const char* kKernelDroppedSince = " since the line opened)";
 }  // namespace socket_text
 
 // An owned socket descriptor, closed with its owner.

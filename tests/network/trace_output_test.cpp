@@ -1,14 +1,18 @@
 // The field device's trace never holds its line: standard output that nobody
 // reads, a reader that goes away, a log at its size limit, a log renamed
 // under it and a log that cannot be written all leave it answering.
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "tests/network/network_fixture.h"
+#include "tests/support/process.h"
 
 namespace {
 
@@ -28,7 +32,8 @@ protected:
     // A field device on UDP whose output goes where `output` says; true
     // once it answers.
     bool start_quiet_field(Child_Process::Output output, const std::vector<std::string>& options = {}) {
-        const std::string port = "udp:127.0.0.1:" + std::to_string(free_loopback_port(SOCK_DGRAM));
+        port_number = free_loopback_port(SOCK_DGRAM);
+        const std::string port = "udp:127.0.0.1:" + std::to_string(port_number);
         std::vector<std::string> argv{QUORVAN_CLI, "--workdir", field_dir.path(), "field", "--port", port};
         argv.insert(argv.end(), options.begin(), options.end());
         field = std::make_unique<Child_Process>(argv, output);
@@ -47,6 +52,8 @@ protected:
     }
 
     std::string field_file(const std::string& name) const { return field_dir.path() + "/" + name; }
+
+    uint16_t port_number = 0;
 };
 
 TEST_F(Trace_Output, AFieldDeviceWhoseOutputNobodyReadsGoesOnAnswering) {
@@ -82,6 +89,9 @@ TEST_F(Trace_Output, TheLogIsTurnedOverAtItsLimitAndKeepsTheOlderFilesAsked) {
 
 TEST_F(Trace_Output, ALogRenamedAwayIsOpenedAfreshOnSighup) {
     ASSERT_TRUE(start_quiet_field(Child_Process::Output::collected));
+    // The log is written by a thread of its own: it is there once the device said something.
+    for (int tries = 0; tries < 200 && !std::filesystem::exists(field_file("quorvanlog.txt")); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::filesystem::rename(field_file("quorvanlog.txt"), field_file("moved.txt"));
     field->send_signal(SIGHUP);
     // The signal arrives in its own time: the first Get after it opens the log.
@@ -100,6 +110,36 @@ TEST_F(Trace_Output, ALogThatCannotBeWrittenIsSaidOnceAndTheStationGoesOn) {
                                         "goes on without it"),
               1u)
         << field->output();
+}
+
+TEST_F(Trace_Output, DatagramsTheKernelDroppedAreSaid) {
+    ASSERT_TRUE(start_quiet_field(Child_Process::Output::collected));
+    // A stopped device lets its socket's buffer fill; the rest is dropped.
+    field->send_signal(SIGSTOP);
+    const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port_number);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const char junk = 0x30;
+    for (int i = 0; i < 100000; ++i)
+        ::sendto(sender, &junk, 1, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    ::close(sender);
+    field->send_signal(SIGCONT);
+    // The kernel hands its count with the next datagram it queues: a request.
+    const std::string said = "datagrams: the socket's receive buffer was full (";
+    for (int tries = 0; tries < 20 && field->output().find(said) == std::string::npos; ++tries) answered(1);
+    EXPECT_NE(field->output().find(said), std::string::npos);
+    EXPECT_EQ(field->stop(), 0);
+}
+
+TEST_F(Trace_Output, ASecondDeviceCannotTakeAUdpPortAnotherHolds) {
+    ASSERT_TRUE(start_quiet_field(Child_Process::Output::collected));
+    const Process_Result second = run_process({QUORVAN_CLI, "--workdir", central_dir.path(), "field", "--port",
+                                               "udp:127.0.0.1:" + std::to_string(port_number)});
+    EXPECT_EQ(second.exit_status, 1) << second.out;
+    EXPECT_NE(second.err.find("cannot open the port"), std::string::npos) << second.err;
+    EXPECT_EQ(answered(1), 1);
 }
 
 }  // namespace
