@@ -129,6 +129,8 @@ int run_field_device(const Cli_Options& options) {
     sigaddset(&stop_signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
+    // The engine's listening TCP line reads its idle limit from the environment.
+    if (options.idle_limit > 0) setenv("QUORVAN_TCP_IDLE_LIMIT", std::to_string(options.idle_limit).c_str(), 1);
     int status = kExitFailure;
     const bool started = start_station(options, QV_ROLE_FIELD);
     if (started && options.community_given) SetFieldCommunity(options.community.c_str());

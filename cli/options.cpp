@@ -53,6 +53,10 @@ const char* const kUsage =
     "                  ... Discard-Request), auth, secret S, options KEY=VALUE...\n"
     "                  (mru map auth quality magic pfc acfc), show (state, phase\n"
     "                  and last event), wait SECONDS PHASE (Network ...), sleep MS\n"
+    "  field --port tcp-listen:HOST:PORT [--idle-limit S] [...]\n"
+    "                  serve several central stations at once over TCP;\n"
+    "                  a connection on which nothing arrives for S seconds\n"
+    "                  (default 300) is dropped\n"
     "  field --modem --port DEV [modem options] [--secret S] [...]\n"
     "                  be the field device on the Hayes modem at DEV: answer\n"
     "                  each call (RING, ATA), run PPP on it, and after the\n"
@@ -213,6 +217,8 @@ std::optional<Cli_Options> parse_options(int argc, char** argv, std::string& err
             options.secret_given = true;
         } else if (word == "--restart-ms") {
             ok = number_of(word, options.restart_ms, 1, 3600000);
+        } else if (word == "--idle-limit") {
+            ok = number_of(word, options.idle_limit, 1, 86400);
         } else if (word == "--modem") {
             options.modem = true;
         } else if (word == "--init") {
