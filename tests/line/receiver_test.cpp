@@ -94,7 +94,9 @@ TEST_F(Receiver, AnAnswerNobodyWaitsForIsReportedAndNotStored) {
     const std::string stray = "No request to compare the response to!\n";
     for (int wait = 0; wait < 100 && central_display().find(stray) == std::string::npos; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_NE(central_display().find(stray), std::string::npos);
+    EXPECT_NE(central_display().find(stray + "\nThe answer may come from another station on the line.\n"),
+              std::string::npos)
+        << central_display();
     Owned_Text value;
     EXPECT_EQ(GetResponseValue(id, &value.text), -1);
     EXPECT_EQ(round_trip(kGetNext).value, kNextName);
