@@ -1,8 +1,5 @@
 #include "cli/display_sink.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -14,28 +11,9 @@ namespace {
 
 constexpr size_t kQueueOctets = 256u << 10;      // per destination: bursts, not a stalled reader
 constexpr size_t kLongestText = 16u << 10;       // of one message's trace
-constexpr size_t kLargestWrite = 512;            // after poll() said there is room
 constexpr auto kPatience = std::chrono::seconds(1);
 constexpr const char* kStandardOutputNotRead = "standard output was not read";
 constexpr const char* kLogBehind = "the log could not keep up";
-
-// Writes to standard output only as far as it takes octets, so that a
-// stopped reader never holds the thread beyond the drain's closing.
-bool write_to_standard_output(std::string_view text, const std::atomic<bool>& abandon) {
-    while (!text.empty()) {
-        if (abandon) return true;
-        pollfd ready{STDOUT_FILENO, POLLOUT, 0};
-        const int polled = ::poll(&ready, 1, 100);
-        if (polled < 0 && errno == EINTR) continue;
-        if (polled < 0 || (ready.revents & (POLLERR | POLLNVAL)) != 0) return false;
-        if (polled == 0) continue;
-        const ssize_t n = ::write(STDOUT_FILENO, text.data(), std::min(text.size(), kLargestWrite));
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) return false;  // the reader went (EPIPE; SIGPIPE is ignored)
-        text.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
 
 Log_Limits& chosen_limits() {
     static Log_Limits limits;

@@ -1,8 +1,11 @@
 #include "cli/trace_drain.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -18,7 +21,25 @@ std::string with_thousands(uint64_t number) {
     return digits;
 }
 
+constexpr size_t kLargestWrite = 512;  // after poll() said there is room
+
 }  // namespace
+
+bool write_to_standard_output(std::string_view text, const std::atomic<bool>& abandon) {
+    while (!text.empty()) {
+        if (abandon) return true;
+        pollfd ready{STDOUT_FILENO, POLLOUT, 0};
+        const int polled = ::poll(&ready, 1, 100);
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled < 0 || (ready.revents & (POLLERR | POLLNVAL)) != 0) return false;
+        if (polled == 0) continue;
+        const ssize_t n = ::write(STDOUT_FILENO, text.data(), std::min(text.size(), kLargestWrite));
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return false;  // the reader went (EPIPE)
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
 
 std::string dropped_lines_text(uint64_t lines, const std::string& why) {
     return "... " + with_thousands(lines) + (lines == 1 ? " trace line dropped: " : " trace lines dropped: ") + why +

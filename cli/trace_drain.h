@@ -57,5 +57,10 @@ private:
     std::thread thread_;
 };
 
+// A Writer for standard output: writes only as far as poll() says it takes
+// octets, so that a stopped reader never holds the drain beyond its closing;
+// false once the reader has gone (SIGPIPE is to be ignored).
+bool write_to_standard_output(std::string_view text, const std::atomic<bool>& abandon);
+
 // "1,204 trace lines dropped: standard output was not read", after "... ".
 std::string dropped_lines_text(uint64_t lines, const std::string& why);
