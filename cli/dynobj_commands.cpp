@@ -1,9 +1,11 @@
 #include "cli/dynobj_commands.h"
 
+#include <atomic>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -153,7 +155,16 @@ int define(const Cli_Options& options, int32_t number) {
     return status;
 }
 
-// Loads a .dyn file into the device, record by record.
+// Records whose last Set failed, as DynObjLoadFile says them.
+std::atomic<int32_t> records_not_written{0};
+
+int32_t show_load_activity(const char* text) {
+    if (text != nullptr && std::strstr(text, QV_TEXT_DYNOBJ_NOT_WRITTEN) != nullptr) ++records_not_written;
+    return show_line_activity(text);
+}
+
+// Loads a .dyn file into the device, record by record; the result is the
+// number of records not written, whether refused or unanswered.
 int load(const Cli_Options& options, const std::string& path) {
     if (options.port.empty()) {
         std::fprintf(stderr, "quorvan-cli: dynobj load needs --port DEV\n");
@@ -164,7 +175,8 @@ int load(const Cli_Options& options, const std::string& path) {
         return kExitFailure;
     }
     StartReceiverThread(show_line_activity, nullptr);
-    const int32_t refused = DynObjLoadFile(path.c_str(), show_line_activity, nullptr);
+    int32_t refused = DynObjLoadFile(path.c_str(), show_load_activity, nullptr);
+    if (refused >= 0) refused += records_not_written;
     settle_line_activity();
     std::printf("result: %" PRId32 "\n", refused);
     std::fflush(stdout);

@@ -85,7 +85,8 @@ int32_t Quorvan::DynObjLoadFile(const char* path, QV_DisplayCallback display, QV
         } else {
             // The device has taken the record in before the next one goes;
             // a last Set that timed out, could not go or was refused leaves
-            // the definition unwritten.
+            // the definition unwritten, and is said so (the caller counts
+            // these lines: the result stays the count DynObjSync refused).
             char* message = nullptr;
             int32_t status = 0;
             const int32_t outcome = GetError(request.request_id, &message, &status, nullptr);
@@ -93,10 +94,8 @@ int32_t Quorvan::DynObjLoadFile(const char* path, QV_DisplayCallback display, QV
             std::free(message);
             ClearErrorState(request.request_id);
             if (outcome != 0 || status != 0) {
-                show(display, "Dynamic object " + std::to_string(record.number) +
-                                  " was not written into the device: " +
+                show(display, "Dynamic object " + std::to_string(record.number) + QV_TEXT_DYNOBJ_NOT_WRITTEN +
                                   (why.empty() ? std::string("no outcome of its Sets is known") : why));
-                ++refused;
             }
         }
     }

@@ -257,6 +257,20 @@ TEST_F(Cli_Line, AnInterruptedMacroReportsTheVerdictsSoFar) {
     }
 }
 
+TEST_F(Cli_Line, ADynFileNobodyAnsweredFailsTheLoad) {
+    // No field device on the cable: every Set times out.
+    central_dir.write("one.dyn", "5\r\n!Owner\r\nOrchid\r\n1\r\n0\r\n0\r\n1\r\ndemoByte.0\r\n\r\n");
+    const Process_Result result =
+        run_process({"/usr/bin/env", "QUORVAN_DYNOBJ_PAUSE_MS=20", QUORVAN_CLI, "--workdir", central_dir.path(),
+                     "dynobj", "load", central_dir.file("one.dyn"), "--timeout", "1", "--port", cable.first()});
+    EXPECT_EQ(result.exit_status, 1) << result.out;
+    EXPECT_NE(result.out.find("Dynamic object 5 was not written into the device: Error: The last message response "
+                              "timed out."),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("result: 1\n"), std::string::npos) << result.out;
+}
+
 TEST_F(Cli_Line, TheMacroCommandRefusesWhatItCannotUse) {
     for (const std::vector<std::string>& argv : std::vector<std::vector<std::string>>{
              {QUORVAN_CLI, "macro", "--port", "/dev/null"},
