@@ -11,6 +11,7 @@
 
 #include "cli/display_sink.h"
 #include "cli/line_commands.h"
+#include "cli/mib_source.h"
 #include "quorvan.h"
 
 namespace {
@@ -60,6 +61,11 @@ int show(int32_t number) { return print_dyn_obj(number) >= 0 ? kExitSuccess : kE
 
 int32_t print_dyn_obj(int32_t number) {
     const Dyn_Listing listing = listing_of(number);
+    if (listing.rows < 0) {
+        std::printf("dynamic object %" PRId32 " is not in the tree: the MIB has no dynamic object table\n", number);
+        std::fflush(stdout);
+        return listing.rows;
+    }
     std::printf("dynamic object %" PRId32 ": %" PRId32 " objects\n", number, listing.rows);
     for (size_t k = 0; k < listing.names.size(); ++k)
         std::printf("  %s = %s (owner %s)\n", listing.names[k].c_str(), listing.values[k].c_str(),
@@ -205,8 +211,9 @@ int run_dynobj(const Cli_Options& options) {
         return kExitUsage;
     }
     if (words[0] == "define") return define(options, number);
+    // The definition is read from the tree: the MIB is loaded first.
     Init("", 0, nullptr, 0, nullptr, nullptr, 0);
-    const int status = show(number);
+    const int status = load_tree() == 0 ? show(number) : kExitFailure;
     Shutdown();
     return status;
 }

@@ -29,28 +29,6 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// Frees a text the engine handed over.
-// Loads the working directory's MIB (compiled from "Mibi" when it is there,
-// else the compiled "Mibi.out"); prints why when it fails.
-int32_t load_tree() {
-    char output_name[32] = "Mibi.out";
-    const int32_t result = CompileMIB(kMibSource, output_name, kMibErrors, mib_compile_flag());
-    // The engine's own lines about the load do not end in a line feed.
-    std::printf("\n");
-    if (result != 0) {
-        Engine_Text error{GetCompileError()};
-        if (error.text != nullptr) {
-            std::printf("error: %s\n", error.text);
-        } else if (result > 1) {
-            std::printf("error: the MIB compiler failed; its findings (%s):\n", kMibErrors);
-            std::fputs(file_text(kMibErrors).c_str(), stdout);
-        } else {
-            std::printf("error: the MIB output could not be read or substituted (Mibi.out)\n");
-        }
-    }
-    return result;
-}
-
 // The compiler alone: prints the error file and the result.
 int command_compile(const Cli_Options& options) {
     const std::string output = options.output.empty() ? kMibOutput : options.output;

@@ -107,6 +107,17 @@ TEST_F(Cli, TheSettingsFileIsReadStrictlyAndLeftAsTheTesterWroteIt) {
     EXPECT_EQ(dir.read("NQuorvan.ini"), settings);
 }
 
+TEST_F(Cli, DynobjShowReadsTheLoadedTree) {
+    Process_Result result = run_in_dir({"dynobj", "show", "1"});
+    EXPECT_EQ(result.exit_status, 0) << result.out;
+    EXPECT_EQ(result.out, std::string(kReplacing) + "dynamic object 1: 0 objects\n");
+    // A MIB that cannot be loaded says why, not "-1 objects".
+    std::remove(dir.file("TreeCfg.ini").c_str());
+    result = run_in_dir({"dynobj", "show", "1"});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, std::string(kReplacing) + "error: Open on the Table Configuration File failed!\n");
+}
+
 TEST_F(Cli, AMissingWorkingDirectoryIsAFailure) {
     const Process_Result result = run({"--workdir", dir.file("nowhere"), "load"});
     EXPECT_EQ(result.exit_status, 1);
