@@ -1,65 +1,87 @@
 #include "cli/display_sink.h"
 
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <mutex>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <string_view>
+
+#include "cli/trace_drain.h"
 
 #include "quorvan.hpp"
 
 namespace {
 
-struct File_Closer {
-    void operator()(FILE* file) const { std::fclose(file); }
+constexpr size_t kQueueOctets = 256u << 10;      // per destination: bursts, not a stalled reader
+constexpr size_t kLongestText = 16u << 10;       // of one message's trace
+constexpr auto kPatience = std::chrono::seconds(1);
+constexpr const char* kStandardOutputNotRead = "standard output was not read";
+constexpr const char* kLogBehind = "the log could not keep up";
+
+Log_Limits& chosen_limits() {
+    static Log_Limits limits;
+    return limits;
+}
+
+// The log is opened by its drain on the first text: the working directory
+// is set by then.
+struct Line_Activity {
+    Trace_Drain screen{write_to_standard_output, kStandardOutputNotRead, kQueueOctets};
+    Rotating_Log log{kLineActivityLog, chosen_limits(), [this](const std::string& notice) { screen.push(notice); }};
+    Trace_Drain log_drain{[this](std::string_view text, const std::atomic<bool>&) {
+                              log.write(text);
+                              return true;
+                          },
+                          kLogBehind, kQueueOctets};
+
+    ~Line_Activity() { close(); }
+    void close() {
+        log_drain.close(kPatience);
+        screen.close(kPatience);
+    }
 };
 
-// Opened once, on the first text: the working directory is set by then.
-FILE* line_activity_log() {
-    static const std::unique_ptr<FILE, File_Closer> log(std::fopen(kLineActivityLog, "ab"));
-    return log.get();
+Line_Activity& line_activity() {
+    static Line_Activity activity;
+    return activity;
+}
+
+// One message's trace is shown up to a limit; the rest is counted.
+std::string capped(const char* text) {
+    std::string_view whole(text);
+    if (whole.size() <= kLongestText) return std::string(whole);
+    return std::string(whole.substr(0, kLongestText)) + "\n... " + std::to_string(whole.size() - kLongestText) +
+           " more octets\n";
 }
 
 }  // namespace
 
-// The receiver thread and a macro thread both write.
-std::mutex& sink_mutex() {
-    static std::mutex mutex;
-    return mutex;
-}
+void set_log_limits(const Log_Limits& limits) { chosen_limits() = limits; }
 
 int32_t show_macro_output(const char* text) {
     if (text == nullptr) return 0;
-    std::lock_guard hold(sink_mutex());
-    const size_t length = std::strlen(text);
-    if (FILE* log = line_activity_log()) {
-        std::fwrite(text, 1, length, log);
-        std::fflush(log);
-    }
-    std::fwrite(text, 1, length, stdout);
-    std::fflush(stdout);
+    std::string shown = capped(text);
+    line_activity().log_drain.push(shown);
+    line_activity().screen.push(std::move(shown));
     return 0;
 }
 
 int32_t show_line_activity(const char* text) {
     if (text == nullptr) return 0;
-    std::lock_guard hold(sink_mutex());
-    const size_t length = std::strlen(text);
-    if (FILE* log = line_activity_log()) {
-        std::fwrite(text, 1, length, log);
-        std::fflush(log);
-    }
-    std::fwrite(text, 1, length, stdout);
-    if (length == 0 || text[length - 1] != '\n') std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::string shown = capped(text);
+    line_activity().log_drain.push(shown);
+    if (shown.empty() || shown.back() != '\n') shown += '\n';
+    line_activity().screen.push(std::move(shown));
     return 0;
 }
 
-void show_result(const std::string& text) {
-    std::lock_guard hold(sink_mutex());
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+void show_result(const std::string& text) { line_activity().screen.push(text); }
+
+void settle_line_activity() {
+    line_activity().log_drain.settle(kPatience);
+    line_activity().screen.settle(kPatience);
 }
 
 void show_refusal(const std::string& reason) {
     if (!reason.empty()) std::fprintf(stderr, "quorvan-cli: refused: %s\n", reason.c_str());
 }
+void close_line_activity() { line_activity().close(); }

@@ -1,14 +1,17 @@
 #include "cli/dynobj_commands.h"
 
+#include <atomic>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli/display_sink.h"
 #include "cli/line_commands.h"
+#include "cli/mib_source.h"
 #include "quorvan.hpp"
 
 namespace {
@@ -29,7 +32,12 @@ int show(int32_t number) { return print_dyn_obj(number) >= 0 ? kExitSuccess : kE
 
 int32_t print_dyn_obj(int32_t number) {
     const quorvan::Dyn_Obj_Rows listing = quorvan::dyn_obj_list(number);
-    if (listing.rows < 0) show_refusal();
+    if (listing.rows < 0) {
+        std::printf("dynamic object %" PRId32 " is not in the tree: the MIB has no dynamic object table\n", number);
+        std::fflush(stdout);
+        show_refusal();
+        return listing.rows;
+    }
     std::printf("dynamic object %" PRId32 ": %" PRId32 " objects\n", number, listing.rows);
     for (size_t k = 0; k < listing.names.size(); ++k)
         std::printf("  %s = %s (owner %s)\n", listing.names[k].c_str(), listing.values[k].c_str(),
@@ -88,11 +96,14 @@ int define(const Cli_Options& options, int32_t number) {
     request.dyn_obj_number(number);
 
     int status = kExitFailure;
+    settle_line_activity();
     if (DynObjKeepDefinition(request.c_record()) != 0) {
         std::printf("The definition is past the limits of a .dyn file and is not kept\n");
         show_refusal();
     }
-    if (DynObjSync(request.c_record(), show_line_activity, nullptr) != 0) {
+    const int32_t synced = DynObjSync(request.c_record(), show_line_activity, nullptr);
+    settle_line_activity();
+    if (synced != 0) {
         std::printf("Error in DynObjSync()!\n");
         show_refusal();
     } else {
@@ -107,7 +118,16 @@ int define(const Cli_Options& options, int32_t number) {
     return status;
 }
 
-// Loads a .dyn file into the device, record by record.
+// Records whose last Set failed, as DynObjLoadFile says them.
+std::atomic<int32_t> records_not_written{0};
+
+int32_t show_load_activity(const char* text) {
+    if (text != nullptr && std::strstr(text, QV_TEXT_DYNOBJ_NOT_WRITTEN) != nullptr) ++records_not_written;
+    return show_line_activity(text);
+}
+
+// Loads a .dyn file into the device, record by record; the result is the
+// number of records not written, whether refused or unanswered.
 int load(const Cli_Options& options, const std::string& path) {
     if (options.port.empty()) {
         std::fprintf(stderr, "quorvan-cli: dynobj load needs --port DEV\n");
@@ -118,8 +138,10 @@ int load(const Cli_Options& options, const std::string& path) {
         return kExitFailure;
     }
     StartReceiverThread(show_line_activity, nullptr);
-    const int32_t refused = DynObjLoadFile(path.c_str(), show_line_activity, nullptr);
+    int32_t refused = DynObjLoadFile(path.c_str(), show_load_activity, nullptr);
     if (refused != 0) show_refusal();
+    if (refused >= 0) refused += records_not_written;
+    settle_line_activity();
     std::printf("result: %" PRId32 "\n", refused);
     std::fflush(stdout);
     Shutdown();
@@ -150,8 +172,9 @@ int run_dynobj(const Cli_Options& options) {
         return kExitUsage;
     }
     if (words[0] == "define") return define(options, number);
+    // The definition is read from the tree: the MIB is loaded first.
     Init("", 0, nullptr, 0, nullptr, nullptr, 0);
-    const int status = show(number);
+    const int status = load_tree() == 0 ? show(number) : kExitFailure;
     Shutdown();
     return status;
 }

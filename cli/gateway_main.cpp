@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +33,8 @@
 #include <vector>
 
 #include "cli/program_answers.h"
+#include "cli/trace_drain.h"
+
 #include "quorvan.h"
 
 namespace {
@@ -243,6 +246,13 @@ std::deque<Waiting>::iterator waiting_for(std::deque<Waiting>& waiting, const Oc
     return std::find_if(waiting.begin(), waiting.end(), [&](const Waiting& w) { return w.request_id == id; });
 }
 
+// What the gateway says goes through a bounded queue drained by its own
+// thread: standard output that nobody reads never holds the line.
+void say(std::string text) {
+    static Trace_Drain screen(write_to_standard_output, "standard output was not read", 256u << 10);
+    screen.push(std::move(text));
+}
+
 int run(const Options& options) {
     const int line = open_line(options.line, options.baud);
     if (line < 0) {
@@ -260,12 +270,11 @@ int run(const Options& options) {
         return 1;
     }
     if (options.field)
-        std::printf("Gateway carrying SNMP between udp:%s and the field device at drop %d on %s\n",
-                    options.udp.c_str(), options.drop, options.line.c_str());
+        say("Gateway carrying SNMP between udp:" + options.udp + " and the field device at drop " +
+            std::to_string(options.drop) + " on " + options.line + "\n");
     else
-        std::printf("Gateway carrying SNMP from the central station on %s to the agent udp:%s\n",
-                    options.line.c_str(), options.agent.c_str());
-    std::fflush(stdout);
+        say("Gateway carrying SNMP from the central station on " + options.line + " to the agent udp:" +
+            options.agent + "\n");
 
     Frame_Reader reader;
     std::deque<Waiting> waiting;
@@ -288,18 +297,18 @@ int run(const Options& options) {
                     if (auto frame = frame_of(message, options.drop)) {
                         waiting.push_back({sender, options.drop, now, request_id_of(message)});
                         write_all(line, *frame);
-                        std::printf("manager -> line: %zd octets\n", n);
+                        say("manager -> line: " + std::to_string(n) + " octets\n");
                     } else {
-                        std::printf("datagram too long for a frame: dropped\n");
+                        say("datagram too long for a frame: dropped\n");
                     }
                 } else if (sender.sin_addr.s_addr != agent->sin_addr.s_addr || sender.sin_port != agent->sin_port) {
-                    std::printf("datagram not from the agent: dropped\n");
+                    say("datagram not from the agent: dropped\n");
                 } else if (const auto asked = waiting_for(waiting, message); asked != waiting.end()) {
                     if (auto frame = frame_of(message, asked->address)) write_all(line, *frame);
                     waiting.erase(asked);
-                    std::printf("agent -> line: %zd octets\n", n);
+                    say("agent -> line: " + std::to_string(n) + " octets\n");
                 } else {
-                    std::printf("agent answer nobody waits for: dropped\n");
+                    say("agent answer nobody waits for: dropped\n");
                 }
             }
         }
@@ -312,29 +321,28 @@ int run(const Options& options) {
                 int32_t address = 0;
                 const std::optional<Octets> message = information_of(*frame, address);
                 if (!message) {
-                    std::printf("broken frame on the line: dropped\n");
+                    say("broken frame on the line: dropped\n");
                     continue;
                 }
                 if (options.field) {
                     const auto asked = waiting_for(waiting, *message);
                     if (asked == waiting.end()) {
-                        std::printf("device answer nobody waits for: dropped\n");
+                        say("device answer nobody waits for: dropped\n");
                         continue;
                     }
                     ::sendto(udp, message->data(), message->size(), 0,
                              reinterpret_cast<const sockaddr*>(&asked->sender), sizeof(sockaddr_in));
                     waiting.erase(asked);
-                    std::printf("line -> manager: %zu octets\n", message->size());
+                    say("line -> manager: " + std::to_string(message->size()) + " octets\n");
                 } else {
                     waiting.push_back({{}, address, now, request_id_of(*message)});
                     ::sendto(udp, message->data(), message->size(), 0, reinterpret_cast<const sockaddr*>(&*agent),
                              sizeof(sockaddr_in));
-                    std::printf("line -> agent: %zu octets\n", message->size());
+                    say("line -> agent: " + std::to_string(message->size()) + " octets\n");
                 }
             }
             if (n == 0) ::usleep(100000);  // a hung-up line: wait for it to come back
         }
-        std::fflush(stdout);
     }
 }
 
@@ -342,6 +350,8 @@ int run(const Options& options) {
 
 int main(int argc, char** argv) {
     if (answer_help_or_version(argc, argv, "quorvan-gateway", kUsage)) return 0;
+    // A reader that went away costs its output, not the gateway.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::optional<Options> options = parse(argc, argv);
     if (!options) {
         std::fputs(kUsage, stderr);

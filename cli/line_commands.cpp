@@ -96,8 +96,7 @@ void read_control_lines() {
     std::string line;
     while (std::getline(std::cin, line)) {
         if (const std::optional<Inject_Line> inject = parse_inject_line(line)) {
-            if (apply_injection(inject->list, inject->count)) std::printf("Injecting: %s\n", inject->list.c_str());
-            std::fflush(stdout);
+            if (apply_injection(inject->list, inject->count)) show_result("Injecting: " + inject->list + "\n");
         }
     }
 }
@@ -126,6 +125,8 @@ int run_field_device(const Cli_Options& options) {
     sigaddset(&stop_signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
+    // The engine's listening TCP line reads its idle limit from the environment.
+    if (options.idle_limit > 0) setenv("QUORVAN_TCP_IDLE_LIMIT", std::to_string(options.idle_limit).c_str(), 1);
     int status = kExitFailure;
     const bool started = start_station(options, QV_ROLE_FIELD);
     if (started && options.community_given) SetFieldCommunity(options.community.c_str());
@@ -135,13 +136,12 @@ int run_field_device(const Cli_Options& options) {
                            StartReceiverThread(show_line_activity, nullptr) == 0;
     if (started && !answering) show_refusal();
     if (answering) {
-        std::printf("Field device answering on %s\n", options.port.c_str());
-        if (!options.community_given) std::printf("Every community is accepted (no --community given)\n");
-        std::fflush(stdout);
+        show_result("Field device answering on " + options.port + "\n");
+        if (!options.community_given) show_result("Every community is accepted (no --community given)\n");
         std::thread(read_control_lines).detach();
         int signal_number = 0;
         sigwait(&stop_signals, &signal_number);
-        std::printf("Field device stopped\n");
+        show_result("Field device stopped\n");
         status = kExitSuccess;
     }
     std::fflush(stdout);
@@ -213,6 +213,7 @@ int send_request(const Cli_Options& options) {
         value = quorvan::response_value(id).value_or("");
         ClearErrorState(id);
     }
+    settle_line_activity();
     const int32_t result = outcome.result;
     const int32_t status = outcome.status;
     std::printf("result: %" PRId32 "\n", result);

@@ -1,7 +1,10 @@
 // quorvan-cli: the station without windows, on the engine's C interface.
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -26,27 +29,6 @@ namespace {
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
-
-// Loads the working directory's MIB (compiled from "Mibi" when it is there,
-// else the compiled "Mibi.out"); prints why when it fails.
-int32_t load_tree() {
-    char output_name[32] = "Mibi.out";
-    const int32_t result = CompileMIB(kMibSource, output_name, kMibErrors, mib_compile_flag());
-    // The engine's own lines about the load do not end in a line feed.
-    std::printf("\n");
-    if (result != 0) {
-        show_refusal();
-        if (const auto error = quorvan::compile_error()) {
-            std::printf("error: %s\n", error->c_str());
-        } else if (quorvan::compiler_failed(result)) {
-            std::printf("error: the MIB compiler failed; its findings (%s):\n", kMibErrors);
-            std::fputs(file_text(kMibErrors).c_str(), stdout);
-        } else {
-            std::printf("error: the MIB output could not be read or substituted (Mibi.out)\n");
-        }
-    }
-    return result;
-}
 
 int command_load() {
     const int32_t result = load_tree();
@@ -102,7 +84,27 @@ int command_info(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+void reopen_log(int) { Rotating_Log::ask_reopen(); }
+
+// A reader that went away costs its output, not the program; SIGHUP opens
+// the log afresh, as daemons do after their logs were moved.
+void set_signal_handling() {
+    std::signal(SIGPIPE, SIG_IGN);
+    struct sigaction reopen {};
+    reopen.sa_handler = reopen_log;
+    reopen.sa_flags = SA_RESTART;
+    sigemptyset(&reopen.sa_mask);
+    sigaction(SIGHUP, &reopen, nullptr);
+}
+
+int run_command(Cli_Options& options);
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    set_signal_handling();
     std::string error;
     auto options = parse_options(argc, argv, error);
     if (!options) {
@@ -123,12 +125,25 @@ int main(int argc, char** argv) {
         for (std::string* path : {&options->arguments.front(), &options->input, &options->report})
             if (!path->empty()) *path = std::filesystem::absolute(*path, ignored).string();
     }
+    Log_Limits limits;
+    if (options->log_limit != 0) limits.file_octets = options->log_limit;
+    if (options->log_files >= 0) limits.older_files = options->log_files;
+    set_log_limits(limits);
     if (!options->workdir.empty() && chdir(options->workdir.c_str()) != 0) {
         std::fprintf(stderr, "quorvan-cli: cannot use working directory %s: %s\n", options->workdir.c_str(),
                      std::strerror(errno));
         return kExitFailure;
     }
 
+    const int status = run_command(*options);
+    close_line_activity();
+    return status;
+}
+
+namespace {
+
+int run_command(Cli_Options& options_given) {
+    Cli_Options* options = &options_given;
     if (options->command == "field") return run_field_device(*options);
     if (options->command == "ppp") return run_ppp(*options);
     if (options->command == "dial") return run_dial(*options);
@@ -152,3 +167,5 @@ int main(int argc, char** argv) {
     Shutdown();
     return status;
 }
+
+}  // namespace

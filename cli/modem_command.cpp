@@ -22,8 +22,7 @@ int32_t configured_connection = QV_CONNECTION_SERIAL;
 // The modem's messages, each on a line as "title: text"; a pause of the
 // dial goes on after a line of standard input (or at its end).
 int32_t show_modem_notice(const char* title, const char* text) {
-    std::printf("%s: %s\n", title, text);
-    std::fflush(stdout);
+    show_result(std::string(title) + ": " + text + "\n");
     if (std::string(title) == "Dialing Paused") {
         std::string line;
         std::getline(std::cin, line);
@@ -90,14 +89,13 @@ int run_dial(const Cli_Options& options) {
     SetModemNotice(show_modem_notice);
     SetModemComm(options.arguments.front().c_str(), nullptr);
     StartReceiverThread(show_line_activity, nullptr);
-    std::printf("Dialing %s\n", options.arguments.front().c_str());
-    std::fflush(stdout);
+    show_result("Dialing " + options.arguments.front() + "\n");
     if (DialupConnect() != QV_DIAL_CONNECTED) {
-        std::printf("Not connected\n");
+        show_result("Not connected\n");
         show_refusal();
         return finish(kExitFailure);
     }
-    std::printf("Connected\n");
+    show_result("Connected\n");
     if (options.ppp) {
         show_line_activity(QV_TEXT_DIALUP_PPP);
         show_line_activity(QV_TEXT_PPP_STARTING);
@@ -111,12 +109,12 @@ int run_dial(const Cli_Options& options) {
     for (std::string line; !hang_up && std::getline(std::cin, line);) {
         if (!run_step(options, line, hang_up)) status = kExitFailure;
         if (!quorvan::connected()) {
-            std::printf("The call has ended\n");
+            show_result("The call has ended\n");
             status = kExitFailure;
             break;
         }
     }
     DialupHangUp();
-    std::printf("Hung up\n");
+    show_result("Hung up\n");
     return finish(status);
 }

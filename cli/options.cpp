@@ -56,6 +56,10 @@ const char* const kUsage =
     "                  ... Discard-Request), auth, secret S, options KEY=VALUE...\n"
     "                  (mru map auth quality magic pfc acfc), show (state, phase\n"
     "                  and last event), wait SECONDS PHASE (Network ...), sleep MS\n"
+    "  field --port tcp-listen:HOST:PORT [--idle-limit S] [...]\n"
+    "                  serve several central stations at once over TCP;\n"
+    "                  a connection on which nothing arrives for S seconds\n"
+    "                  (default 300) is dropped\n"
     "  field --modem --port DEV [modem options] [--secret S] [...]\n"
     "                  be the field device on the Hayes modem at DEV: answer\n"
     "                  each call (RING, ATA), run PPP on it, and after the\n"
@@ -95,6 +99,12 @@ const char* const kUsage =
     "\n"
     "Options:\n"
     "  --workdir DIR   the station's working directory (default: the current one)\n"
+    "  --log-limit SIZE\n"
+    "                  the size at which quorvanlog.txt is turned over into\n"
+    "                  quorvanlog.txt.1 (the older ones move up), in octets or\n"
+    "                  with k or M after it (default 15M)\n"
+    "  --log-files N   the older logs kept (default 3); SIGHUP, or renaming or\n"
+    "                  deleting the log, opens it afresh\n"
     "  --help          print this text\n"
     "  --version       print the program's name and version\n"
     "\n"
@@ -122,6 +132,19 @@ constexpr Command_Shape kCommands[] = {
 bool read_number(std::string_view text, int& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
+}
+
+// "4096", "64k", "15M".
+bool read_size(std::string_view text, uint64_t& octets) {
+    uint64_t unit = 1;
+    if (!text.empty() && (text.back() == 'k' || text.back() == 'K')) unit = 1u << 10;
+    if (!text.empty() && text.back() == 'M') unit = 1u << 20;
+    if (unit != 1) text.remove_suffix(1);
+    uint64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number > (1ull << 40) / unit) return false;
+    octets = number * unit;
+    return octets >= 4096;
 }
 
 }  // namespace
@@ -204,6 +227,8 @@ std::optional<Cli_Options> parse_options(int argc, char** argv, std::string& err
             options.secret_given = true;
         } else if (word == "--restart-ms") {
             ok = number_of(word, options.restart_ms, 1, 3600000);
+        } else if (word == "--idle-limit") {
+            ok = number_of(word, options.idle_limit, 1, 86400);
         } else if (word == "--modem") {
             options.modem = true;
         } else if (word == "--init") {
@@ -218,6 +243,15 @@ std::optional<Cli_Options> parse_options(int argc, char** argv, std::string& err
             ok = value_of(word, options.input);
         } else if (word == "--report") {
             ok = value_of(word, options.report);
+        } else if (word == "--log-limit") {
+            std::string text;
+            ok = value_of(word, text);
+            if (ok && !read_size(text, options.log_limit)) {
+                error = "--log-limit needs a size of at least 4k, in octets or with k or M after it";
+                return std::nullopt;
+            }
+        } else if (word == "--log-files") {
+            ok = number_of(word, options.log_files, 0, 99);
         } else if (word.substr(0, 2) == "--") {
             error = "unknown option " + std::string(word);
             return std::nullopt;

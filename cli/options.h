@@ -1,6 +1,7 @@
 // The command line of quorvan-cli.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ struct Cli_Options {
     std::string secret;         // the CHAP secret; empty: the configured one
     bool secret_given = false;
     int restart_ms = 0;         // the PPP restart timer; 0: the station's own
+    int idle_limit = 0;         // field on tcp-listen: seconds a silent connection is kept; 0: the station's own
 
     // The modem (dial, field --modem): its settings; 0 or empty keeps the station's own.
     bool modem = false;
@@ -41,6 +43,10 @@ struct Cli_Options {
     std::string modem_dials;  // the dial modifiers the modem dials itself
     int modem_wait_ms = 0;
     int modem_guard_ms = 0;
+
+    // The line-activity log: one file's limit in octets and the older files kept.
+    uint64_t log_limit = 0;  // 0: the station's own
+    int log_files = -1;      // -1: the station's own
 
     // The macro command.
     std::string input;   // answers to the script's prompts, one a line; empty: the terminal

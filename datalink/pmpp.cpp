@@ -151,6 +151,18 @@ bool PMPP::add_received_octet(Raw_Message& frame, uint8_t octet, std::string_vie
     // dropped; the flag opens the next frame. Taking the pair as a frame of
     // its own would put every later opening flag in the closing place, and
     // the line would never find its frames again after one lost octet.
+    // The rest of a frame too long is counted to its closing flag, so that
+    // the frame is said once, whole, and the next frame is found at once.
+    if (frame.overlong != 0) {
+        if (octet != pmpp::kFlag) {
+            ++frame.overlong;
+            return false;
+        }
+        const size_t length = frame.overlong + 1;
+        frame.clear();
+        frame.octets.push_back(pmpp::kFlag);  // it may open the next frame
+        throw InvalidLengthException(pmpp_error::frame_too_long(length, kLongestReceivedFrame));
+    }
     if (octet == pmpp::kFlag && frame.octets.size() == 1) {
         trace(pmpp_trace::kOpeningFlag);
         return false;
@@ -163,8 +175,9 @@ bool PMPP::add_received_octet(Raw_Message& frame, uint8_t octet, std::string_vie
     }
     // Room must stay for the closing flag.
     if (frame.octets.size() + 2 > kLongestReceivedFrame) {
-        frame.clear();
-        throw InvalidLengthException(pmpp_error::kReceivedFrameTooLong);
+        frame.overlong = frame.octets.size() + 1;
+        frame.octets.resize(1);
+        return false;
     }
     frame.octets.push_back(octet);
     return false;

@@ -49,8 +49,10 @@ public:
     // Appends one received octet to the frame under assembly; true when it
     // was the closing flag, which completes the frame and stamps it with the
     // time text. An octet before the opening flag throws
-    // InvalidByteSequenceException and is dropped; a frame that would grow
-    // past kLongestReceivedFrame is dropped whole with InvalidLengthException.
+    // InvalidByteSequenceException and is dropped; a frame that grows past
+    // kLongestReceivedFrame is counted to its closing flag and then dropped
+    // whole with InvalidLengthException naming its length (the flag is kept
+    // as the opening flag of the next frame).
     bool add_received_octet(Raw_Message& frame, uint8_t octet, std::string_view time_stamp) const override;
 
     // The longest frame accepted from the line, flags included: well above

@@ -2,6 +2,9 @@
 // flag and discards the frame.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "base/throwable.h"
 
 class PMPP_Exception : public RecoverException {
@@ -41,7 +44,11 @@ inline constexpr const char* kInvalidCrc = "Invalid CRC in message!";
 // Our own: a body whose address is followed by nothing but the FCS.
 inline constexpr const char* kNoControlField = "The frame ends before its control field!";
 // Our own: a frame under assembly that grew past the longest frame accepted.
-inline constexpr const char* kReceivedFrameTooLong = "The frame received is longer than the longest frame accepted!";
+// "A frame of 9000 octets is longer than the 8192 octets of the longest frame accepted; it is dropped"
+inline std::string frame_too_long(size_t octets, size_t longest) {
+    return "A frame of " + std::to_string(octets) + " octets is longer than the " + std::to_string(longest) +
+           " octets of the longest frame accepted; it is dropped";
+}
 // Our own: a sent frame longer than the frame area of its record.
 inline constexpr const char* kSentFrameTooLong = "The encoded frame does not fit in the 1500-octet frame area!";
 }  // namespace pmpp_error

@@ -23,6 +23,9 @@ struct Raw_Message {
     Bytes information;
     // What the FCS check left, stored even when the check fails.
     uint16_t fcs_residue = 0;
+    // The octets of a frame too long to keep, counted while the rest of it
+    // is skipped to its closing flag (octets then holds the opening flag).
+    size_t overlong = 0;
 
     // Back to an empty frame, keeping the storage for the next one.
     void clear() {
@@ -33,6 +36,7 @@ struct Raw_Message {
         ipi = IPI();
         information.clear();
         fcs_residue = 0;
+        overlong = 0;
     }
 };
 

@@ -1,6 +1,7 @@
 // The saved dynamic object definitions of the working directory, kept in
 // the file DynObjTable.dyn: what the CLI and the windows save to and load
 // from a ".dyn" file of the user's choosing.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -73,9 +74,17 @@ int32_t Quorvan::DynObjLoadFile(const char* path, QV_DisplayCallback display, QV
             show(display, kSyncRefused);
             ++refused;
         } else {
-            // The device has taken the record in before the next one goes.
-            error_outcome(request.request_id, 0);
+            // The device has taken the record in before the next one goes;
+            // a last Set that timed out, could not go or was refused leaves
+            // the definition unwritten, and is said so (the caller counts
+            // these lines: the result stays the count DynObjSync refused).
+            const Error_Outcome outcome = error_outcome(request.request_id, 0);
             ClearErrorState(request.request_id);
+            if (outcome.word != 0 || outcome.error_status.value_or(0) != 0) {
+                show(display, "Dynamic object " + std::to_string(record.number) + QV_TEXT_DYNOBJ_NOT_WRITTEN +
+                                  (outcome.message.empty() ? std::string("no outcome of its Sets is known")
+                                                           : outcome.message));
+            }
         }
     }
     try {

@@ -8,6 +8,11 @@
 //   6 FIELD | CENTRAL            (read by prefix; anything else is central)
 //   7 PPP information            (the whole line)
 // Lines missing at the end read as empty; a line is at most 255 characters.
+// Each line is checked: one that is not what its place calls for (a number
+// out of range, an unknown word, characters that are not text) is named in
+// findings() with its line, and the default is used instead. Lines after the
+// seventh are kept as they are. The file is written only when a setting to
+// be kept changed (or when there was none).
 // Settings given for one run only (the port, baud and time-out of a single
 // request) are used until the engine goes but never saved: a save writes
 // what was loaded or set to be kept.
@@ -15,8 +20,10 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class IniFile {
 public:
@@ -31,7 +38,15 @@ public:
 
     // False, with nothing changed, when the file cannot be opened.
     bool Load();
+    // Writes the file when a kept setting changed since the load; false when
+    // that write failed.
     bool Save();
+    // What the last load found wrong, one text a line: "NQuorvan.ini line 4:
+    // ...; 10 is used".
+    std::vector<std::string> findings() const {
+        std::lock_guard hold(mutex_);
+        return findings_;
+    }
 
     // The settings are read by the receiver thread while the user's thread
     // changes them: every accessor takes the lock.
@@ -68,6 +83,7 @@ private:
         std::string modem_number;
         int32_t role = 1;
         std::string ppp_info;
+        bool operator==(const Settings&) const = default;
     };
 
     static std::string one_line(std::string_view text);
@@ -87,4 +103,7 @@ private:
     std::string file_name_;
     Settings current_;  // what the station uses; guarded by mutex_
     Settings kept_;     // what a save writes; guarded by mutex_
+    std::optional<Settings> on_disk_;   // as the last load read it (defaults for bad lines)
+    std::string further_lines_;         // after the seventh, kept as they came
+    std::vector<std::string> findings_;
 };

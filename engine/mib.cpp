@@ -10,6 +10,7 @@
 #include "base/process_locks.h"
 #include "engine/call_codes.h"
 #include "engine/mib.h"
+#include "engine/standard_output.h"
 #include "tree/instance_builder.h"
 #include "tree/mosy_loader.h"
 #include "tree/substitution_pass.h"
@@ -51,12 +52,6 @@ std::string pass_failure(const std::string& input, const std::string& output) {
     ::close(out);
     if (made) ::unlink(output.c_str());
     return "\"" + input + "\" " + kNotMosy;
-}
-
-void to_standard_output(const std::string& text) {
-    std::lock_guard hold(display_lock());
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
 }
 
 }  // namespace
@@ -133,7 +128,7 @@ int32_t Mib::compile(const char* mib_file, char* output_name, const char* error_
         log << "\nGot Branch";
         std::ofstream instance_log(kInstanceLog, std::ios::trunc);
         instance_log << "Instance log\n";
-        create_instances(tree_, instance_log);
+        for (const std::string& unused : create_instances(tree_, instance_log)) to_standard_output(unused + "\n");
         log << "\nCreate Instances";
         if (dyn_obj_table_.initialize(tree_))
             log << "\nInitialized Dynamic Objects";

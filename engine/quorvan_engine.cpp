@@ -7,6 +7,7 @@
 #include "engine/c_records.h"
 #include "engine/last_refusal.h"
 #include "engine/inside_engine.h"
+#include "engine/standard_output.h"
 #include "transport/net_endpoint.h"
 
 Quorvan::Quorvan() : ini_(std::make_unique<IniFile>()) { settings_changed(); }
@@ -42,7 +43,10 @@ int32_t Quorvan::Init(int32_t role, const char* port, uint16_t baud) {
     line_.seed(std::random_device{}());
     request_ids_.restart(std::random_device{}());
     book_.clear();
-    ini_->Load();  // a missing file keeps the current settings
+    // A missing file keeps the current settings; a bad line is said, and
+    // its default used.
+    if (ini_->Load())
+        for (const std::string& finding : ini_->findings()) to_standard_output(finding + "\n");
     ini_->set_role(role);
     settings_changed();
     line_.modem().set_number(ini_->modem_number());

@@ -1,5 +1,6 @@
-// The configuration file on any bytes: it loads, and what it loaded saves as
-// seven lines that load back to the same settings.
+// The configuration file on any bytes: it loads (bad lines named, their
+// defaults used), and after a change it saves seven lines, and the lines it
+// did not know, that load back to the same settings without a finding.
 #include <unistd.h>
 
 #include <cstdint>
@@ -19,13 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     IniFile first(path);
     if (!first.Load()) abort();
-    first.Save();
+    first.set_modem_number(first.modem_number() == "1" ? "2" : "1");
+    if (!first.Save()) abort();
     IniFile second(path);
     if (!second.Load()) abort();
     if (first.connection_type() != second.connection_type() || first.port_name() != second.port_name() ||
         first.baud() != second.baud() || first.time_out() != second.time_out() ||
         first.modem_number() != second.modem_number() || first.role() != second.role() ||
-        first.ppp_info() != second.ppp_info())
+        first.ppp_info() != second.ppp_info() || !second.findings().empty())
         abort();
     return 0;
 }

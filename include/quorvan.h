@@ -386,8 +386,11 @@ QV_API int32_t DynObjSync(Message_Request *request, QV_DisplayCallback display, 
  * saved definition of its number and writes it into the device with
  * DynObjSync, in order, the owner rows set to the empty text; a refused
  * record shows "Error in DynObjSync()!" and the next one goes on. Returns
- * the number of records DynObjSync refused.
+ * the number of records DynObjSync refused. A record whose last Set failed
+ * (timed out, not sent, refused by the device) is shown through display as
+ * "Dynamic object N" QV_TEXT_DYNOBJ_NOT_WRITTEN and the reason.
  * DynObjSaveFile: writes the saved definitions to a ".dyn" file; 0 or -1. */
+#define QV_TEXT_DYNOBJ_NOT_WRITTEN " was not written into the device: "
 QV_API int32_t DynObjKeepDefinition(const Message_Request *request);
 QV_API int32_t DynObjLoadFile(const char *path, QV_DisplayCallback display, QV_EditCallback edit);
 QV_API int32_t DynObjSaveFile(const char *path);

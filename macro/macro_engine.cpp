@@ -5,14 +5,17 @@
 
 bool Macro_Engine::create_file(const std::string& name) {
     std::ofstream file(name, std::ios::trunc);
-    return static_cast<bool>(file);
+    file.close();
+    return !file.fail();
 }
 
+// A full disk shows only when the text leaves the buffer: at the close.
 bool Macro_Engine::append_file(const std::string& name, std::string_view text) {
     std::ofstream file(name, std::ios::app);
     if (!file) return false;
     file << text;
-    return static_cast<bool>(file);
+    file.close();
+    return !file.fail();
 }
 
 std::optional<std::string> Macro_Engine::read_file(const std::string& name) {

@@ -37,9 +37,13 @@ Run_Report run(const std::string* file_name, std::string_view script, Macro_Engi
         } else {
             engine.output(macro_text::kInvalidFile);
         }
-        Interpreter interpreter(program, source, engine, heap.get(), limits, report);
-        interpreter.run();
-        if (report.runtime_errors != 0) engine.output(macro_text::runtime_error_count(report.runtime_errors));
+        // A script that does not parse runs nothing: its first statements
+        // would reach the device before the fault further down was found.
+        if (report.parsed) {
+            Interpreter interpreter(program, source, engine, heap.get(), limits, report);
+            interpreter.run();
+            if (report.runtime_errors != 0) engine.output(macro_text::runtime_error_count(report.runtime_errors));
+        }
     } catch (const std::bad_alloc&) {
         engine.output(macro_text::kHeapExhausted);
         report.completed = false;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/mosy_end.h"
 #include "mibc/diagnostics.h"
 #include "mibc/messages.h"
 
@@ -124,11 +125,20 @@ public:
         out_ += "\n-- Extended Mosy OID tree\n";
         walk(&Writer::extended_line);
         out_ += "\n-- **end of Extended Mosy OID tree**\n";
+        end_marker();
         flush();
     }
 
 private:
     using Line = void (Writer::*)(const Item&, const std::string& dotted);
+
+    // The loader refuses a file without this last line as cut short.
+    void end_marker() {
+        walk(&Writer::count_node);
+        out_ += mosy_end::line(nodes_);
+    }
+    void count_node(const Item&, const std::string&) { ++nodes_; }
+    size_t nodes_ = 0;
 
     static constexpr size_t kFlushSize = 1 << 16;
 

@@ -67,6 +67,7 @@ Outstanding_Requests::Request Central_Matcher::request_answered(const Raw_Messag
 void Central_Matcher::handle(const Raw_Message& frame, bool check_address) {
     if (requests_.empty()) {
         show(kNoRequest);
+        show(kAnotherStation);
         return;
     }
     const Outstanding_Requests::Request request = request_answered(frame);
@@ -74,6 +75,7 @@ void Central_Matcher::handle(const Raw_Message& frame, bool check_address) {
         // A late answer to a request already timed out, or no answer of ours:
         // charged to nobody.
         show(kUnmatchedId);
+        show(kAnotherStation);
         display_.show_received(frame, "");
         return;
     }

@@ -22,6 +22,9 @@ namespace central_text {
 inline constexpr const char* kContinue = "Attempting to continue";
 inline constexpr const char* kNoRequestForError = "No request to compare this response to!";
 inline constexpr const char* kNoRequest = "No request to compare the response to!\n";
+// After an answer nobody here asked for: a second field device, or another
+// central station's request, on the same line.
+inline constexpr const char* kAnotherStation = "The answer may come from another station on the line.";
 inline constexpr const char* kUnknownException = "Unknown exception detected while decoding, deleting request";
 inline constexpr const char* kTimedOut = "Message timed out, deleting request";
 inline constexpr const char* kUnmatchedId =

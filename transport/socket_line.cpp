@@ -3,12 +3,22 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+
+#include "datalink/pmpp.h"
+#include "datalink/pmpp_format.h"
 
 using namespace socket_text;
 
@@ -22,7 +32,18 @@ namespace {
 // The longest wait for a TCP connection, and for room to write a frame.
 constexpr int kConnectMilliseconds = 3000;
 constexpr int kWriteMilliseconds = 2000;
-constexpr int kListenBacklog = 4;
+constexpr int kListenBacklog = 64;
+constexpr int kReceiveBufferOctets = 4 << 20;
+
+// How long a field device keeps a TCP connection on which nothing arrives.
+std::chrono::seconds idle_limit() {
+    if (const char* text = std::getenv(kIdleLimitVariable); text != nullptr && *text != '\0') {
+        char* end = nullptr;
+        const long seconds = std::strtol(text, &end, 10);
+        if (end != nullptr && *end == '\0' && seconds >= 1 && seconds <= 86400) return std::chrono::seconds(seconds);
+    }
+    return kDefaultIdleLimit;
+}
 
 struct Address {
     sockaddr_storage storage{};
@@ -67,6 +88,9 @@ Socket_Fd new_socket(const Address& address, int type) {
     return Socket_Fd(::socket(address.storage.ss_family, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
 }
 
+// A listening stream may take its port again while old connections linger;
+// a datagram socket may not: a second device on a port another process
+// holds would silently lose the traffic.
 Socket_Fd bound_socket(const Address& address, int type) {
     Socket_Fd fd = new_socket(address, type);
     if (!fd) return fd;
@@ -139,9 +163,21 @@ private:
     std::string notice_;
 };
 
+// Room for bursts of requests, and the kernel's count of the datagrams it
+// dropped for want of it (SO_RXQ_OVFL), handed with each datagram read.
+void enlarge_receive_buffer(int fd) {
+    const int octets = kReceiveBufferOctets;
+    if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &octets, sizeof octets) != 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &octets, sizeof octets);
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof on);
+}
+
 class Udp_Line final : public Noticing {
 public:
-    Udp_Line(Socket_Fd fd, Role role, Address peer) : fd_(std::move(fd)), role_(role), peer_(peer) {}
+    Udp_Line(Socket_Fd fd, Role role, Address peer) : fd_(std::move(fd)), role_(role), peer_(peer) {
+        enlarge_receive_buffer(fd_.get());
+    }
 
     int handle() const override {
         std::lock_guard hold(mutex_);
@@ -152,11 +188,26 @@ public:
         Address from;
         from.length = sizeof from.storage;
         const std::span<uint8_t> room = buffer.subspan(count);
-        const ssize_t got = ::recvfrom(fd_.get(), room.data(), room.size(), MSG_DONTWAIT,
-                                       reinterpret_cast<sockaddr*>(&from.storage), &from.length);
+        iovec into{room.data(), room.size()};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(uint32_t))];
+        msghdr message{};
+        message.msg_name = &from.storage;
+        message.msg_namelen = from.length;
+        message.msg_iov = &into;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t got = ::recvmsg(fd_.get(), &message, MSG_DONTWAIT);
         // A refused datagram (no one at the device's port) reports itself
         // here; the request it carried times out like any unanswered one.
         if (got < 0) return Read_Outcome::nothing;
+        from.length = message.msg_namelen;
+        for (cmsghdr* part = CMSG_FIRSTHDR(&message); part != nullptr; part = CMSG_NXTHDR(&message, part))
+            if (part->cmsg_level == SOL_SOCKET && part->cmsg_type == SO_RXQ_OVFL) {
+                uint32_t dropped = 0;
+                std::memcpy(&dropped, CMSG_DATA(part), sizeof dropped);
+                count_kernel_drops(dropped);
+            }
         if (role_ == Role::field) peer_ = from;  // the answer goes back to the sender
         count += static_cast<size_t>(got);
         return Read_Outcome::octets;
@@ -175,9 +226,21 @@ public:
     Link_Type link() const override { return Link_Type::none; }
 
 private:
+    // Said at most once a second while the count grows (with mutex_ held).
+    void count_kernel_drops(uint32_t dropped) {
+        const auto now = std::chrono::steady_clock::now();
+        if (dropped == reported_drops_ || now < next_drop_report_) return;
+        notice(kKernelDropped + std::to_string(dropped - reported_drops_) + kKernelDroppedWhy +
+               std::to_string(dropped) + kKernelDroppedSince);
+        reported_drops_ = dropped;
+        next_drop_report_ = now + std::chrono::seconds(1);
+    }
+
     Socket_Fd fd_;
     Role role_;
     Address peer_;  // the central's device; the field's last requester
+    uint32_t reported_drops_ = 0;
+    std::chrono::steady_clock::time_point next_drop_report_{};
 };
 
 // Reads a stream: the octets, or closed (the descriptor released) when the
@@ -235,44 +298,203 @@ private:
     Address peer_;
 };
 
+// The end of the first whole frame in a stream's octets (after its closing
+// flag, junk before it included); 0 when no frame has closed yet. Flags one
+// after another open the frame anew.
+size_t first_frame_end(const Bytes& octets) {
+    size_t at = 0;
+    while (at < octets.size() && octets[at] != pmpp::kFlag) ++at;
+    while (at + 1 < octets.size() && octets[at + 1] == pmpp::kFlag) ++at;
+    for (size_t next = at + 1; next < octets.size(); ++next)
+        if (octets[next] == pmpp::kFlag) return next + 1;
+    return 0;
+}
+
+// A field device's listening TCP port: several central stations at once,
+// each connection with its own octets, handed to the receiver one whole
+// frame at a time, so that each connection is framed apart; the answer goes
+// back on the connection of the frame handed out last. The receiver waits
+// on one epoll descriptor holding the listener, the connections, a
+// one-second tick (for the idle limit) and a wake-up for frames still held.
 class Tcp_Listen_Line final : public Noticing {
 public:
-    explicit Tcp_Listen_Line(Socket_Fd listener) : listener_(std::move(listener)) {}
+    Tcp_Listen_Line(Socket_Fd listener, std::chrono::seconds idle_limit)
+        : listener_(std::move(listener)),
+          epoll_(::epoll_create1(EPOLL_CLOEXEC)),
+          wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+          tick_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
+          idle_limit_(idle_limit) {
+        const itimerspec every_second{{1, 0}, {1, 0}};
+        ::timerfd_settime(tick_.get(), 0, &every_second, nullptr);
+        for (const int fd : {listener_.get(), wake_.get(), tick_.get()}) watch(fd);
+    }
 
-    // The connection while there is one, else the listener (readable when a
-    // central station connects).
+    bool usable() const { return listener_ && epoll_ && wake_ && tick_; }
+
     int handle() const override {
         std::lock_guard hold(mutex_);
-        return connection_ ? connection_.get() : listener_.get();
+        return epoll_.get();
     }
     Read_Outcome read(std::span<uint8_t> buffer, size_t& count) override {
         std::lock_guard hold(mutex_);
-        if (!connection_) {
-            Address from;
-            from.length = sizeof from.storage;
-            connection_ = Socket_Fd(::accept4(listener_.get(), reinterpret_cast<sockaddr*>(&from.storage),
-                                              &from.length, SOCK_NONBLOCK | SOCK_CLOEXEC));
-            if (connection_) notice(kAccepted + address_text(from));
-            return Read_Outcome::nothing;
+        if (!epoll_) return Read_Outcome::nothing;
+        take_events();
+        drop_idle();
+        const bool handed = hand_frame(buffer, count);
+        if (holds_frames()) {
+            const uint64_t one = 1;
+            [[maybe_unused]] const ssize_t ignored = ::write(wake_.get(), &one, sizeof one);
         }
-        const Read_Outcome outcome = read_stream(connection_, buffer, count);
-        if (outcome == Read_Outcome::closed) notice(kClosed);
-        return outcome;
+        return handed ? Read_Outcome::octets : Read_Outcome::nothing;
     }
     bool write(std::span<const uint8_t> octets) override {
         std::lock_guard hold(mutex_);
-        return connection_ && write_stream(connection_.get(), octets);
+        const auto it = connections_.find(current_);
+        return it != connections_.end() && write_stream(it->first, octets);
     }
     void close() override {
         std::lock_guard hold(mutex_);
-        connection_.reset();
+        connections_.clear();
         listener_.reset();
+        epoll_.reset();
     }
     Link_Type link() const override { return Link_Type::pmpp; }
 
 private:
+    struct Connection {
+        Socket_Fd fd;
+        std::string peer;
+        Bytes octets;  // received, not yet handed to the receiver
+        std::chrono::steady_clock::time_point last_heard;
+    };
+
+    // More than this held from one connection without a closing flag goes to
+    // the receiver as it is: its framer says the frame is too long.
+    static constexpr size_t kMostHeld = 3 * PMPP::kLongestReceivedFrame;
+
+    void watch(int fd) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        ::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, fd, &event);
+    }
+
+    void take_events() {
+        std::array<epoll_event, 32> events{};
+        const int ready = ::epoll_wait(epoll_.get(), events.data(), static_cast<int>(events.size()), 0);
+        for (int i = 0; i < ready; ++i) {
+            const int fd = events[static_cast<size_t>(i)].data.fd;
+            if (fd == listener_.get()) {
+                accept_all();
+            } else if (fd == wake_.get() || fd == tick_.get()) {
+                uint64_t value = 0;
+                [[maybe_unused]] const ssize_t ignored = ::read(fd, &value, sizeof value);
+            } else {
+                receive(fd);
+            }
+        }
+    }
+
+    void accept_all() {
+        for (;;) {
+            Address from;
+            from.length = sizeof from.storage;
+            Socket_Fd fd(::accept4(listener_.get(), reinterpret_cast<sockaddr*>(&from.storage), &from.length,
+                                   SOCK_NONBLOCK | SOCK_CLOEXEC));
+            if (!fd) return;
+            const std::string peer = address_text(from);
+            notice(kAccepted + peer);
+            const int key = fd.get();
+            watch(key);
+            connections_[key] = Connection{std::move(fd), peer, {}, std::chrono::steady_clock::now()};
+        }
+    }
+
+    void receive(int fd) {
+        const auto it = connections_.find(fd);
+        if (it == connections_.end()) return;
+        Connection& connection = it->second;
+        if (connection.octets.size() >= kMostHeld) return;  // handed on first
+        std::array<uint8_t, 4096> room{};
+        size_t got = 0;
+        const Read_Outcome outcome = read_stream(connection.fd, room, got);
+        if (outcome == Read_Outcome::closed) {
+            notice(std::string(kClosed) + " (" + connection.peer + ")");
+            forget(it);
+            return;
+        }
+        connection.octets.insert(connection.octets.end(), room.begin(), room.begin() + static_cast<ptrdiff_t>(got));
+        connection.last_heard = std::chrono::steady_clock::now();
+    }
+
+    void drop_idle() {
+        const auto now = std::chrono::steady_clock::now();
+        for (auto it = connections_.begin(); it != connections_.end();) {
+            const auto next = std::next(it);
+            if (now - it->second.last_heard >= idle_limit_) {
+                notice(kDroppedIdle + it->second.peer + kIdleFor + std::to_string(idle_limit_.count()) + " s");
+                forget(it);
+            }
+            it = next;
+        }
+    }
+
+    void forget(std::map<int, Connection>::iterator it) {
+        ::epoll_ctl(epoll_.get(), EPOLL_CTL_DEL, it->first, nullptr);
+        if (current_ == it->first) current_ = -1;
+        if (owing_ == it->first) owing_ = -1;
+        connections_.erase(it);
+    }
+
+    size_t handable(const Connection& connection) const {
+        const size_t end = first_frame_end(connection.octets);
+        return end != 0 ? end : connection.octets.size() >= kMostHeld ? connection.octets.size() : 0;
+    }
+
+    bool holds_frames() const {
+        if (owing_ >= 0) return true;
+        for (const auto& [fd, connection] : connections_)
+            if (handable(connection) != 0) return true;
+        return false;
+    }
+
+    // One frame (or the rest of one that did not fit last time), taking the
+    // connections in turn.
+    bool hand_frame(std::span<uint8_t> buffer, size_t& count) {
+        int from = owing_;
+        size_t length = owed_;
+        if (from < 0) {
+            auto it = connections_.upper_bound(current_);
+            for (size_t looked = 0; looked < connections_.size(); ++looked, ++it) {
+                if (it == connections_.end()) it = connections_.begin();
+                if ((length = handable(it->second)) != 0) {
+                    from = it->first;
+                    break;
+                }
+            }
+            if (from < 0) return false;
+        }
+        Bytes& octets = connections_.at(from).octets;
+        const size_t given = std::min({length, octets.size(), buffer.size() - count});
+        if (given == 0) return false;
+        std::copy_n(octets.begin(), given, buffer.begin() + static_cast<ptrdiff_t>(count));
+        octets.erase(octets.begin(), octets.begin() + static_cast<ptrdiff_t>(given));
+        count += given;
+        current_ = from;
+        owed_ = length - given;
+        owing_ = owed_ > 0 ? from : -1;
+        return true;
+    }
+
     Socket_Fd listener_;
-    Socket_Fd connection_;
+    Socket_Fd epoll_;
+    Socket_Fd wake_;
+    Socket_Fd tick_;
+    std::chrono::seconds idle_limit_;
+    std::map<int, Connection> connections_;  // by descriptor
+    int current_ = -1;                        // whose frame the receiver has
+    int owing_ = -1;                          // whose frame is handed out in part
+    size_t owed_ = 0;
 };
 
 }  // namespace
@@ -304,7 +526,9 @@ std::unique_ptr<Line_Port> open_socket_line(const Net_Endpoint& endpoint, Role r
         case Net_Kind::tcp_listen: {
             Socket_Fd fd = bound_socket(address, type);
             if (!fd || ::listen(fd.get(), kListenBacklog) != 0) break;
-            return std::make_unique<Tcp_Listen_Line>(std::move(fd));
+            auto line = std::make_unique<Tcp_Listen_Line>(std::move(fd), idle_limit());
+            if (!line->usable()) break;
+            return line;
         }
     }
     const int error = errno;

@@ -71,6 +71,15 @@ size_t TA_Receiver::process_received_octets(std::span<const uint8_t> octets, con
         try {
             std::lock_guard hold(link_lock());
             complete = framer_->add_received_octet(frame_, octet, context.time_text);
+        } catch (const InvalidLengthException& too_long) {
+            // A frame too long is said once; the request it answered ends
+            // with its flag, and the next answer meets the next request.
+            report_stray_octets();
+            if (context.role == Role::field)
+                show(too_long.message());
+            else
+                central_.abort_request(too_long.message().c_str(), InvalidLength);
+            continue;
         } catch (const Throwable&) {
             // Noise is counted, and reported a run at a time.
             if (stray_.add(octet, context.at_ms)) report_stray_octets();

@@ -19,7 +19,7 @@ public:
     Instance_Builder(ISO_Tree& tree, std::ostream& log)
         : tree_(tree), log_(log), config_(tree.table_config_file()) {}
 
-    void run() {
+    std::vector<std::string> run() {
         // A first walk counts the nodes to be made, so that the tree makes
         // room for all of them at once; it asks the table configuration the
         // same questions in the same order as the second, which makes them.
@@ -28,6 +28,10 @@ public:
         tree_.reserve(counted_);
         counting_ = false;
         walk();
+        // (A tree without rows never opens the table configuration: nothing is unused.)
+        std::vector<std::string> unused = config_.unused_lines();
+        for (const std::string& line : unused) log_ << line << '\n';
+        return unused;
     }
 
 private:
@@ -156,4 +160,6 @@ private:
 
 }  // namespace
 
-void create_instances(ISO_Tree& tree, std::ostream& instance_log) { Instance_Builder(tree, instance_log).run(); }
+std::vector<std::string> create_instances(ISO_Tree& tree, std::ostream& instance_log) {
+    return Instance_Builder(tree, instance_log).run();
+}

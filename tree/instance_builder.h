@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
+#include <vector>
 
 class ISO_Tree;
 
@@ -18,4 +20,5 @@ inline constexpr uint64_t kMaxPerColumn = 262144;
 
 // Creates the instances of the whole tree; every instance made and every
 // row done is noted in the log. Raises a Tree_Exception on the first fault.
-void create_instances(ISO_Tree& tree, std::ostream& instance_log);
+// Returns the lines of the table configuration no table used (also logged).
+std::vector<std::string> create_instances(ISO_Tree& tree, std::ostream& instance_log);

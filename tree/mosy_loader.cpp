@@ -1,10 +1,13 @@
 #include "tree/mosy_loader.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "base/mosy_end.h"
 #include "tree/iso_tree.h"
 #include "tree/text_lines.h"
 #include "tree/text_number.h"
@@ -28,15 +31,35 @@ ISO_Object* make_node(ISO_Tree& tree, std::string_view class_field, uint32_t num
     return tree.make<ISO_Leaf>(number, std::string(name));
 }
 
+// The node count of the end marker, when the last line of the text is one.
+std::optional<size_t> end_marker_count(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
+    const size_t start = text.rfind('\n') + 1;  // npos + 1: the whole text
+    std::string_view line = text.substr(start);
+    if (!line.starts_with(mosy_end::kPrefix) || !line.ends_with(mosy_end::kSuffix)) return std::nullopt;
+    line = line.substr(mosy_end::kPrefix.size(), line.size() - mosy_end::kPrefix.size() - mosy_end::kSuffix.size());
+    size_t count = 0;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), count);
+    if (error != std::errc() || end != line.data() + line.size()) return std::nullopt;
+    return count;
+}
+
 class Loader {
 public:
-    Loader(ISO_Tree& tree, std::string_view text) : tree_(tree), text_(text), lines_(text) {}
+    enum class End { required, optional };
+    Loader(ISO_Tree& tree, std::string_view text, End end = End::optional)
+        : tree_(tree), text_(text), lines_(text), end_(end) {}
 
     void run() {
         // Every node has a line in the OID tree and one in the extended tree.
         tree_.reserve(static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n')) / 2);
         find_oid_tree();
+        if (end_ == End::required) {
+            expected_nodes_ = end_marker_count(text_);
+            if (!expected_nodes_) throw Tree_Exception(tree_error::kCutShort);
+        }
         node_pass();
+        if (expected_nodes_ && nodes_ != *expected_nodes_) throw Tree_Exception(tree_error::kNodeCountDiffers);
         definitions_pass();
         index_pass();
     }
@@ -67,6 +90,7 @@ private:
             const Fields fields = fields_of(line);
             if (fields.size() < 4) throw Tree_Exception(tree_error::kTooFewFields);
             create_node(fields);
+            ++nodes_;
         }
     }
 
@@ -199,6 +223,9 @@ private:
     Text_Lines lines_;
     std::vector<std::pair<std::string_view, ISO_Object*>> path_;  // dotted OID and node, from the top
     bool definitions_ended_ = false;
+    const End end_;
+    std::optional<size_t> expected_nodes_;
+    size_t nodes_ = 0;
 };
 
 }  // namespace
@@ -208,5 +235,5 @@ void load_mosy_text(ISO_Tree& tree, std::string_view text) { Loader(tree, text).
 void load_mosy_file(ISO_Tree& tree, const std::string& file_name) {
     const auto text = read_whole_file(file_name);
     if (!text) throw Tree_Exception(tree_error::kCannotOpenMosy);
-    load_mosy_text(tree, *text);
+    Loader(tree, *text, Loader::End::required).run();
 }

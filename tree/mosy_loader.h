@@ -26,5 +26,7 @@ inline constexpr const char* kExtendedTreeStart = "-- Extended Mosy OID tree";
 inline constexpr const char* kExtendedTreeEnd = "-- **end of Extended Mosy OID tree**";
 }  // namespace mosy
 
+// A file must end with the compiler's end marker (base/mosy_end.h); a text
+// is taken as it is.
 void load_mosy_file(ISO_Tree& tree, const std::string& file_name);
 void load_mosy_text(ISO_Tree& tree, std::string_view text);

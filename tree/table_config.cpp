@@ -14,36 +14,51 @@ void Table_Config::load() {
     file.close();
     const auto text = read_whole_file(file_name_);
     if (!text) throw Tree_Exception(tree_error::kTableConfigOpenFailed);
-    text_ = *text;
+    Text_Lines reader(*text);
+    size_t number = 0;
+    for (std::string_view read; reader.next(read, std::string::npos);) {
+        ++number;
+        const auto fields = split_fields(read, 3);
+        if (fields.empty()) continue;
+        lines_.push_back({std::string(fields[0]), fields.size() >= 3 ? leading_decimal(fields[2]) : 0, number,
+                          std::string(read.substr(0, 80)), false});
+    }
+    ends_in_line_feed_ = text->empty() || text->back() == '\n';
     loaded_ = true;
 }
 
 uint32_t Table_Config::row_count(std::string_view name) {
     if (!loaded_) load();
 
-    if (!name.empty()) {
-        if (const size_t hit = text_.find(name); hit != std::string::npos) {
-            const size_t start = text_.rfind('\n', hit);
-            const size_t line_start = start == std::string::npos ? 0 : start + 1;
-            size_t line_end = text_.find('\n', hit);
-            if (line_end == std::string::npos) line_end = text_.size();
-            const auto fields =
-                split_fields(std::string_view(text_).substr(line_start, line_end - line_start), 3);
-            return fields.size() >= 3 ? leading_decimal(fields[2]) : 0;
-        }
+    for (Line& line : lines_) {
+        if (line.name != name) continue;
+        line.used = true;
+        if (line.rows > kMostRows)
+            throw Tree_Exception("TreeCfg.ini line " + std::to_string(line.number) + " (" + line.text +
+                                 ") asks for more rows than the " + std::to_string(kMostRows) +
+                                 " one index variable may have");
+        return line.rows;
     }
 
     const uint32_t count = name == "dynObjNumber" ? kDynObjNumberRows : kDefaultRows;
-    std::string line(name);
-    line += " = " + std::to_string(count) + "\n";
+    std::string text(name);
+    text += " = " + std::to_string(count);
     std::ofstream out(file_name_, std::ios::binary | std::ios::app);
     if (!out) throw Tree_Exception(tree_error::kTableConfigOpenFailed);
     // A file that does not end in a line feed would glue the new line to its last one.
-    if (!text_.empty() && text_.back() != '\n') {
-        out << '\n';
-        text_ += '\n';
-    }
-    out << line;
-    text_ += line;
+    if (!ends_in_line_feed_) out << '\n';
+    ends_in_line_feed_ = true;
+    out << text << '\n';
+    const size_t number = lines_.empty() ? 1 : lines_.back().number + 1;
+    lines_.push_back({std::string(name), count, number, text, true});
     return count;
+}
+
+std::vector<std::string> Table_Config::unused_lines() const {
+    std::vector<std::string> said;
+    for (const Line& line : lines_)
+        if (!line.used)
+            said.push_back("TreeCfg.ini line " + std::to_string(line.number) + " (" + line.text +
+                           ") was not used: no table is indexed by " + line.name);
+    return said;
 }

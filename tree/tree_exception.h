@@ -31,4 +31,9 @@ inline constexpr const char* kParentNotFound =
 // than the station can hold.
 inline constexpr const char* kTooManyRows =
     "Too many rows in the Table Configuration File for one table!";
+// Our own: a file written only in part (a full disk, a copy that stopped).
+inline constexpr const char* kCutShort =
+    "The Extended MOSY file was cut short: its end marker (the last line the MIB compiler writes) is missing.";
+inline constexpr const char* kNodeCountDiffers =
+    "The Extended MOSY file was cut short: its end marker counts another number of nodes than it holds.";
 }  // namespace tree_error

@@ -66,7 +66,8 @@ TEST_F(Life_Cycle, TreeErrorsReachTheCallerWithTheirText) {
         {"Mibi.out", "no tree in here\n", "The Extended MOSY file did not contain an OID Tree String!"},
         {"Mibi.out",
          "\nOID tree\n1 iso OID_tree_Root Root\n1.3 a iso Node\n**end of oid tree**\n"
-         "-- Extended Mosy OID tree\nnone a.1 seq X 1 ( i ) not-accessible mandatory\n",
+         "-- Extended Mosy OID tree\nnone a.1 seq X 1 ( i ) not-accessible mandatory\n"
+         "-- **end of Extended Mosy OID tree**\n-- **end of Extended Mosy file: 2 nodes**\n",
          "Index variable not found!"},
         // (A MIB without the dynamic object definition table is no error:
         // tree_calls_test.cpp, Mib_Loads.)

@@ -1,6 +1,7 @@
 // quorvan-cli in both roles, each its own process, on the two ends of a
 // null-modem cable of pseudo-terminals.
 #include <chrono>
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,57 @@ TEST_F(Cli_Line, AMacroThatGoesWrongFailsLoudly) {
               std::string::npos)
         << result.out;
     EXPECT_EQ(result.out.find("Verdict asked"), std::string::npos) << result.out;
+}
+
+TEST_F(Cli_Line, AReportThatCannotBeWrittenFailsTheRunWithTheReason) {
+    central_dir.write("pass.mac", "verdict(\"fine\", 1)");
+    // /dev/full takes the open and refuses the octets, as a full disk does.
+    const Process_Result full = central({"macro", central_dir.file("pass.mac"), "--report", "/dev/full"});
+    EXPECT_EQ(full.exit_status, 1) << full.out;
+    EXPECT_NE(full.err.find("quorvan-cli: the report /dev/full could not be written: No space left on device"),
+              std::string::npos)
+        << full.err;
+    const Process_Result nowhere =
+        central({"macro", central_dir.file("pass.mac"), "--report", central_dir.file("no/such/dir/r.xml")});
+    EXPECT_EQ(nowhere.exit_status, 1);
+    EXPECT_NE(nowhere.err.find("r.xml could not be written: No such file or directory"), std::string::npos)
+        << nowhere.err;
+}
+
+TEST_F(Cli_Line, AnInterruptedMacroReportsTheVerdictsSoFar) {
+    central_dir.write("long.mac", "verdict(\"before\", 1); verdict(\"also\", 0); sleep(600000); verdict(\"after\", 1)");
+    for (const int signal_number : {SIGINT, SIGTERM}) {
+        Child_Process run({QUORVAN_CLI, "--workdir", central_dir.path(), "macro", central_dir.file("long.mac"),
+                           "--report", central_dir.file("long.xml"), "--port", cable.first()});
+        ASSERT_TRUE(run.wait_for("Verdict also: failed")) << run.output();
+        run.send_signal(signal_number);
+        EXPECT_EQ(run.finish(), 128 + signal_number) << run.output();
+        EXPECT_NE(run.output().find("verdicts: 1 passed, 1 failed; the script was interrupted"), std::string::npos)
+            << run.output();
+        const std::string report = central_dir.read("long.xml");
+        EXPECT_NE(report.find("name=\"before\"/>"), std::string::npos) << report;
+        EXPECT_NE(report.find("name=\"also\">\n      <failure"), std::string::npos) << report;
+        EXPECT_EQ(report.find("after"), std::string::npos) << report;
+        EXPECT_NE(report.find(std::string("name=\"the script ran to its end\">\n      <error message=\"the script "
+                                          "was interrupted by ") +
+                              (signal_number == SIGINT ? "SIGINT" : "SIGTERM") + "\"/>"),
+                  std::string::npos)
+            << report;
+    }
+}
+
+TEST_F(Cli_Line, ADynFileNobodyAnsweredFailsTheLoad) {
+    // No field device on the cable: every Set times out.
+    central_dir.write("one.dyn", "5\r\n!Owner\r\nOrchid\r\n1\r\n0\r\n0\r\n1\r\ndemoByte.0\r\n\r\n");
+    const Process_Result result =
+        run_process({"/usr/bin/env", "QUORVAN_DYNOBJ_PAUSE_MS=20", QUORVAN_CLI, "--workdir", central_dir.path(),
+                     "dynobj", "load", central_dir.file("one.dyn"), "--timeout", "1", "--port", cable.first()});
+    EXPECT_EQ(result.exit_status, 1) << result.out;
+    EXPECT_NE(result.out.find("Dynamic object 5 was not written into the device: Error: The last message response "
+                              "timed out."),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("result: 1\n"), std::string::npos) << result.out;
 }
 
 TEST_F(Cli_Line, TheMacroCommandRefusesWhatItCannotUse) {

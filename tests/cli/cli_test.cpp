@@ -111,6 +111,28 @@ TEST_F(Cli, LoadReportsTheResult) {
     EXPECT_EQ(result.out, std::string(kReplacing) + "error: Open on the Table Configuration File failed!\nresult: 1\n");
 }
 
+TEST_F(Cli, TheSettingsFileIsReadStrictlyAndLeftAsTheTesterWroteIt) {
+    const std::string settings = "SERIAL\nCOM1\n9600\n-5\n\nKING\n\n# the bench in room 4\n";
+    dir.write("NQuorvan.ini", settings);
+    const Process_Result result = run_in_dir({"load"});
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.out.substr(0, result.out.find("\nReplacing")),
+              "NQuorvan.ini line 4: \"-5\" is not a time-out from 1 to 65535 seconds; 10 is used\n"
+              "NQuorvan.ini line 6: \"KING\" is not FIELD or CENTRAL; CENTRAL is used\n");
+    EXPECT_EQ(dir.read("NQuorvan.ini"), settings);
+}
+
+TEST_F(Cli, DynobjShowReadsTheLoadedTree) {
+    Process_Result result = run_in_dir({"dynobj", "show", "1"});
+    EXPECT_EQ(result.exit_status, 0) << result.out;
+    EXPECT_EQ(result.out, std::string(kReplacing) + "dynamic object 1: 0 objects\n");
+    // A MIB that cannot be loaded says why, not "-1 objects".
+    std::remove(dir.file("TreeCfg.ini").c_str());
+    result = run_in_dir({"dynobj", "show", "1"});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, std::string(kReplacing) + "error: Open on the Table Configuration File failed!\n");
+}
+
 TEST_F(Cli, AMissingWorkingDirectoryIsAFailure) {
     const Process_Result result = run({"--workdir", dir.file("nowhere"), "load"});
     EXPECT_EQ(result.exit_status, 1);

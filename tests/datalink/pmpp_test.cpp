@@ -255,15 +255,21 @@ TEST_F(Pmpp, AssemblyFromFlagToFlag) {
     EXPECT_EQ(refusal<CRCException>({0x7E, 0x7E}), pmpp_error::kCrcCannotBeValidated) << "two flags";
 }
 
-TEST_F(Pmpp, AFrameThatNeverClosesIsDroppedAtTheLongestFrame) {
+TEST_F(Pmpp, AFrameTooLongIsCountedToItsClosingFlagAndSaidOnce) {
     Raw_Message frame;
     pmpp.add_received_octet(frame, 0x7E, "t");
-    // The longest frame accepted: every octet but the closing flag fits.
-    for (size_t i = 2; i < PMPP::kLongestReceivedFrame; ++i) ASSERT_FALSE(pmpp.add_received_octet(frame, 0x30, "t"));
-    EXPECT_EQ(thrown_text<InvalidLengthException>([&] { pmpp.add_received_octet(frame, 0x30, "t"); }),
-              pmpp_error::kReceivedFrameTooLong);
-    EXPECT_TRUE(frame.octets.empty());
-    EXPECT_THROW(pmpp.add_received_octet(frame, 0x30, "t"), InvalidByteSequenceException);
+    for (size_t i = 2; i < PMPP::kLongestReceivedFrame + 100; ++i)
+        ASSERT_FALSE(pmpp.add_received_octet(frame, 0x30, "t"));
+    EXPECT_EQ(thrown_text<InvalidLengthException>([&] { pmpp.add_received_octet(frame, 0x7E, "t"); }),
+              "A frame of 8292 octets is longer than the 8192 octets of the longest frame accepted; it is dropped");
+    // Its closing flag opens the next frame.
+    EXPECT_EQ(frame.octets, Bytes{0x7E});
+    EXPECT_FALSE(pmpp.add_received_octet(frame, 0x05, "t"));
+    EXPECT_TRUE(pmpp.add_received_octet(frame, 0x7E, "t"));
+    EXPECT_EQ(frame.octets, (Bytes{0x7E, 0x05, 0x7E}));
+    frame.clear();
+
+    // The longest frame accepted: every octet fits.
 
     pmpp.add_received_octet(frame, 0x7E, "t");
     for (size_t i = 2; i < PMPP::kLongestReceivedFrame; ++i) pmpp.add_received_octet(frame, 0x30, "t");

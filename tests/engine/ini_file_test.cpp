@@ -56,26 +56,79 @@ TEST_F(Ini, PrefixRulesForTypeAndRole) {
     }
 }
 
-TEST_F(Ini, ShortFilesAndNonNumericLines) {
+TEST_F(Ini, ShortFilesAndNonNumericLinesAreNamedAndTheDefaultsUsed) {
     dir.write("NQuorvan.ini", "MODEM\n/dev/ttyS1\nfast");
     IniFile ini(path());
     ini.set_modem_number("keep me?");
     ASSERT_TRUE(ini.Load());
     EXPECT_EQ(ini.connection_type(), 2);
     EXPECT_EQ(ini.port_name(), "/dev/ttyS1");
-    EXPECT_EQ(ini.baud(), 0);
-    EXPECT_EQ(ini.time_out(), 0);
+    EXPECT_EQ(ini.baud(), 9600);
+    EXPECT_EQ(ini.time_out(), 10);
     EXPECT_EQ(ini.modem_number(), "");
     EXPECT_EQ(ini.role(), 1);
     EXPECT_EQ(ini.ppp_info(), "");
+    EXPECT_EQ(ini.findings(), (std::vector<std::string>{
+                                  "NQuorvan.ini line 3: \"fast\" is not a baud from 1 to 65535; 9600 is used",
+                                  "NQuorvan.ini line 4: is missing; 10 is used",
+                                  "NQuorvan.ini line 6: is missing; CENTRAL is used",
+                              }));
 }
 
-TEST_F(Ini, NumbersBeyondSixteenBitsAreHeldAtTheTop) {
-    dir.write("NQuorvan.ini", "SERIAL\nCOM1\n70000\n99999999999\n\nCENTRAL\n\n");
-    IniFile ini(path());
-    ASSERT_TRUE(ini.Load());
-    EXPECT_EQ(ini.baud(), 65535);
-    EXPECT_EQ(ini.time_out(), 65535);
+// Each line is checked; a bad one is named with its line and the default used.
+TEST_F(Ini, BadLinesAreNamedAndTheirDefaultsUsed) {
+    const struct {
+        std::string file;
+        std::string finding;
+    } cases[] = {
+        {"SERIAL\nCOM1\n99999999999\n10\n\nCENTRAL\n\n",
+         "NQuorvan.ini line 3: \"99999999999\" is not a baud from 1 to 65535; 9600 is used"},
+        {"SERIAL\nCOM1\n9600\n-5\n\nCENTRAL\n\n",
+         "NQuorvan.ini line 4: \"-5\" is not a time-out from 1 to 65535 seconds; 10 is used"},
+        {"SERIAL\nCOM1\n9600\n2147483648\n\nCENTRAL\n\n",
+         "NQuorvan.ini line 4: \"2147483648\" is not a time-out from 1 to 65535 seconds; 10 is used"},
+        {"SERIAL\nCOM1\n9600\n0\n\nCENTRAL\n\n",
+         "NQuorvan.ini line 4: \"0\" is not a time-out from 1 to 65535 seconds; 10 is used"},
+        {"SERIAL\nCOM1\n9600\n10\n\nKING\n\n", "NQuorvan.ini line 6: \"KING\" is not FIELD or CENTRAL; CENTRAL is used"},
+        {"serial\nCOM1\n9600\n10\n\nCENTRAL\n\n",
+         "NQuorvan.ini line 1: \"serial\" is not SERIAL, MODEM or NETWORK; SERIAL is used"},
+        {std::string("SERIAL\nCO\x01\x02M\n9600\n10\n\nCENTRAL\n\n"),
+         "NQuorvan.ini line 2: holds characters that are not text; \"COM1\" is used"},
+        {std::string("\x7f" "ELF\x02\x01\n\x00\x00\n", 10), "NQuorvan.ini line 1: holds characters that are not text; SERIAL is used"},
+    };
+    for (const auto& c : cases) {
+        dir.write("NQuorvan.ini", c.file);
+        IniFile ini(path());
+        ASSERT_TRUE(ini.Load());
+        const std::vector<std::string> findings = ini.findings();
+        ASSERT_FALSE(findings.empty()) << c.file;
+        EXPECT_EQ(findings.front(), c.finding);
+        EXPECT_EQ(ini.baud(), 9600);
+        EXPECT_EQ(ini.time_out(), 10);
+        EXPECT_EQ(ini.role(), 1);
+        EXPECT_EQ(ini.port_name(), "COM1");
+    }
+}
+
+TEST_F(Ini, TheFileIsWrittenOnlyWhenAKeptSettingChangedAndKeepsLinesItDoesNotKnow) {
+    const std::string file = "SERIAL\n/dev/ttyS0\n9600\n10\n\nCENTRAL\n\n# the bench in room 4\nmine = 1\n";
+    dir.write("NQuorvan.ini", file);
+    {
+        IniFile ini(path());
+        ASSERT_TRUE(ini.Load());
+        ini.set_port_name("/dev/pts/9", IniFile::Keep::this_run);
+    }
+    EXPECT_EQ(dir.read("NQuorvan.ini"), file);
+    {
+        IniFile ini(path());
+        ASSERT_TRUE(ini.Load());
+        ini.set_time_out(3);
+    }
+    EXPECT_EQ(dir.read("NQuorvan.ini"), "SERIAL\n/dev/ttyS0\n9600\n3\n\nCENTRAL\n\n# the bench in room 4\nmine = 1\n");
+    // A bad line stays as the tester wrote it while nothing changes.
+    dir.write("NQuorvan.ini", "SERIAL\nCOM1\n9600\n-5\n\nCENTRAL\n\n");
+    { IniFile(path()).Load(); }
+    EXPECT_EQ(dir.read("NQuorvan.ini"), "SERIAL\nCOM1\n9600\n-5\n\nCENTRAL\n\n");
 }
 
 TEST_F(Ini, LinesAreCutAt255CharactersAndCarriageReturnsDropped) {

@@ -59,6 +59,30 @@ TEST_F(Receiver, OctetsBeforeTheOpeningFlagAreReportedAsOneRunAndDropped) {
     EXPECT_NE(display.find("Flag format error in message received: 41 0D (2 octets)\n"), std::string::npos) << display;
 }
 
+TEST_F(Receiver, AFrameTooLongIsSaidOnceAndEndsTheRequestItAnswered) {
+    start_field();
+    const int32_t id = send(kGet);
+    carry_request();
+    take_answer();
+    Frame too_long(9000, 0x30);
+    too_long.front() = 0x7E;
+    too_long.back() = 0x7E;
+    central_line.write(too_long);
+    const Outcome spoiled = outcome(id);
+    EXPECT_EQ(spoiled.result, 0x800) << spoiled.message;
+    // The next answer meets the next request.
+    const int32_t next = send(kGet);
+    carry_request();
+    central_line.write(take_answer());
+    EXPECT_EQ(outcome(next).result, 0);
+    const std::string display = central_display();
+    EXPECT_NE(display.find("A frame of 9000 octets is longer than the 8192 octets of the longest frame accepted; it "
+                           "is dropped\n"),
+              std::string::npos)
+        << display.substr(0, 2000);
+    EXPECT_EQ(display.find("Flag format error"), std::string::npos) << display.substr(0, 2000);
+}
+
 TEST_F(Receiver, AnAnswerNobodyWaitsForIsReportedAndNotStored) {
     start_field();
     const int32_t id = send(kGet);
@@ -70,7 +94,9 @@ TEST_F(Receiver, AnAnswerNobodyWaitsForIsReportedAndNotStored) {
     const std::string stray = "No request to compare the response to!\n";
     for (int wait = 0; wait < 100 && central_display().find(stray) == std::string::npos; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_NE(central_display().find(stray), std::string::npos);
+    EXPECT_NE(central_display().find(stray + "\nThe answer may come from another station on the line.\n"),
+              std::string::npos)
+        << central_display();
     Owned_Text value;
     EXPECT_EQ(GetResponseValue(id, value.out()), -1);
     EXPECT_EQ(round_trip(kGetNext).value, kNextName);

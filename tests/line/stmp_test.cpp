@@ -201,6 +201,26 @@ TEST_F(Dyn_Stmp, ADynFileOfThreeRecordsIsLoadedIntoTheDeviceAndSavedBack) {
     EXPECT_EQ(saved, file);
 }
 
+// What DynObjLoadFile shows, on the test's own thread.
+std::string load_said;
+int32_t keep_load_text(const char* text) {
+    load_said += text;
+    load_said += '\n';
+    return 0;
+}
+
+// Sets that go out but are never answered write nothing into the device,
+// and the record says so.
+TEST_F(Dyn_Stmp, ARecordTheDeviceNeverTookIsSaid) {
+    {
+        std::ofstream out("unanswered.dyn", std::ios::binary);
+        out << "5\r\n!Owner\r\nOrchid\r\n1\r\n0\r\n0\r\n1\r\ndemoByte.0\r\n\r\n";
+    }
+    load_said.clear();
+    EXPECT_EQ(DynObjLoadFile("unanswered.dyn", keep_load_text, nullptr), 0);
+    EXPECT_NE(load_said.find("Dynamic object 5 was not written into the device: "), std::string::npos) << load_said;
+}
+
 TEST_F(Dyn_Stmp, ARefusedFileSendsNothing) {
     {
         std::ofstream out("bad.dyn", std::ios::binary);

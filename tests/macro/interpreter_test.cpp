@@ -196,11 +196,11 @@ TEST(MacroStops, AScriptThatUsesUpItsHeapStopsAlone) {
     EXPECT_EQ(run.messages, "The macro heap is used up; the macro stops.\n");
 }
 
-TEST(MacroStops, AFailedParseRunsTheStatementsRecorded) {
+TEST(MacroStops, AFailedParseRunsNothing) {
     const Script_Run run = run_script("outfile(\"out.txt\"); out(\"ran\"); x = = 1");
     EXPECT_FALSE(run.report.parsed);
-    EXPECT_TRUE(run.report.completed);
-    EXPECT_EQ(run.out, "ran");
+    EXPECT_FALSE(run.report.completed);
+    EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.written,
               "Bad expr in assignment.\n  at line 1, column 33\nParsing terminated before end of file.\n"
               "  at line 1, column 33\nInvalid input file\n\nAfter execution\n");

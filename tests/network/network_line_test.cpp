@@ -183,4 +183,42 @@ TEST_F(Network_Test, ASecondFieldDeviceOnAPortInUseDoesNotStart) {
     EXPECT_EQ(second.out.find("Field device answering"), std::string::npos);
 }
 
+// A client that connects and says nothing.
+int silent_client(uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
+    return fd;
+}
+
+TEST_F(Network_Test, ATcpFieldDeviceServesSeveralCentralStationsAtOnce) {
+    const uint16_t port = free_loopback_port(SOCK_STREAM);
+    start_field("tcp-listen:127.0.0.1:" + std::to_string(port));
+    // One central station connects first and stays silent.
+    const int idle = silent_client(port);
+    ASSERT_TRUE(field->wait_for("Connection accepted from 127.0.0.1:")) << field->output();
+    ASSERT_TRUE(use_port("tcp:127.0.0.1:" + std::to_string(port)));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(round_trip(kGetInteger).result, 0);
+    // Answers go back on the connection they came from: none on the silent one.
+    char octet = 0;
+    EXPECT_EQ(::recv(idle, &octet, 1, MSG_DONTWAIT), -1);
+    ::close(idle);
+}
+
+TEST_F(Network_Test, ATcpConnectionIdlePastTheLimitIsDropped) {
+    const uint16_t port = free_loopback_port(SOCK_STREAM);
+    start_field("tcp-listen:127.0.0.1:" + std::to_string(port), {"--idle-limit", "1"});
+    const int idle = silent_client(port);
+    ASSERT_TRUE(field->wait_for(" dropped: idle for 1 s")) << field->output();
+    // The device closed it.
+    timeval patience{5, 0};
+    ::setsockopt(idle, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    char octet = 0;
+    EXPECT_EQ(::recv(idle, &octet, 1, 0), 0);
+    ::close(idle);
+}
+
 }  // namespace

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
-Child_Process::Child_Process(const std::vector<std::string>& argv) {
+Child_Process::Child_Process(const std::vector<std::string>& argv, Output output) {
     int in_pipe[2];
     int out_pipe[2];
     if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -29,7 +29,17 @@ Child_Process::Child_Process(const std::vector<std::string>& argv) {
     close(out_pipe[1]);
     input_ = in_pipe[1];
     output_ = out_pipe[0];
-    collector_ = std::thread([this] { collect(); });
+    if (output == Output::collected) collector_ = std::thread([this] { collect(); });
+}
+
+void Child_Process::collect_output() {
+    if (!collector_.joinable() && output_ >= 0) collector_ = std::thread([this] { collect(); });
+}
+
+void Child_Process::close_output() {
+    if (collector_.joinable() || output_ < 0) return;
+    close(output_);
+    output_ = -1;
 }
 
 Child_Process::~Child_Process() { stop(); }
@@ -134,6 +144,7 @@ int Child_Process::stop() {
     if (WIFEXITED(status)) exit_status_ = WEXITSTATUS(status);
     close(input_);
     if (collector_.joinable()) collector_.join();
-    close(output_);
+    if (output_ >= 0) close(output_);
+    output_ = -1;
     return exit_status_;
 }

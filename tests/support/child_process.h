@@ -19,8 +19,12 @@ long peak_resident_kb_of(pid_t pid);
 
 class Child_Process {
 public:
+    // Collected: what the program prints is read as it comes. Unread: its
+    // output goes into a pipe that nobody reads until close_output().
+    enum class Output { collected, unread };
+
     // Starts the program; standard error joins standard output.
-    explicit Child_Process(const std::vector<std::string>& argv);
+    explicit Child_Process(const std::vector<std::string>& argv, Output output = Output::collected);
     // Stops the program if it still runs.
     ~Child_Process();
     Child_Process(const Child_Process&) = delete;
@@ -37,6 +41,10 @@ public:
     void forget_output();
 
     void send_line(const std::string& line) const;
+    // Closes the unread pipe: the reader has gone.
+    void close_output();
+    // Starts reading the unread pipe: the reader has come back.
+    void collect_output();
     // Sends the signal (SIGSTOP and SIGCONT stall and wake the program).
     void send_signal(int number) const;
     long resident_kb() const { return resident_kb_of(pid_); }

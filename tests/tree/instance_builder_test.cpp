@@ -122,7 +122,7 @@ TEST_F(Instances, AnInstanceMetByTheWalkIsAnError) {
 }
 
 TEST_F(Instances, HugeRowCountsAreRefused) {
-    load(kTables, "oneIndex = 2\ntwoA = 100000\ntwoB = 100000\n");
+    load(kTables, "oneIndex = 2\ntwoA = 1000\ntwoB = 1000\n");
     EXPECT_EQ(create_error(), tree_error::kTooManyRows);
     // The tables before the refused one have their rows.
     EXPECT_EQ(tree.find_by_name("oneValue")->children.size(), 2u);

@@ -232,3 +232,33 @@ TEST(MosyLoader, ChildrenOfADuplicateNumberGoUnderTheFirstNode) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string file_load_error(const Temp_Dir& dir, const std::string& text) {
+    dir.write("Mibsub.out", text);
+    ISO_Tree tree;
+    try {
+        load_mosy_file(tree, dir.file("Mibsub.out"));
+    } catch (const Tree_Exception& error) {
+        return error.message();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(MosyLoader, AFileCutShortIsRefused) {
+    Temp_Dir dir;
+    const std::string whole = read_source_file("mibs/demo.out");
+    ASSERT_EQ(file_load_error(dir, whole), "");
+    // Wherever a full disk or a stopped copy cut it, the last line is no end marker.
+    const size_t marker = whole.rfind("-- **end of Extended Mosy file");
+    for (size_t cut : {whole.size() / 8, whole.size() / 2, whole.rfind("-- Extended Mosy OID tree"), marker - 1,
+                       marker + 20, whole.size() - 3})
+        EXPECT_EQ(file_load_error(dir, whole.substr(0, cut)), tree_error::kCutShort) << cut;
+    // A marker that counts other nodes than the file holds.
+    std::string miscounted = whole;
+    miscounted.replace(miscounted.rfind("45 nodes"), 2, "46");
+    EXPECT_EQ(file_load_error(dir, miscounted), tree_error::kNodeCountDiffers);
+}

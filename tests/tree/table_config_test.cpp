@@ -7,14 +7,34 @@
 
 namespace {
 
-TEST(TableConfig, TheFirstLineContainingTheNameGivesItsThirdField) {
+TEST(TableConfig, ALineCountsForTheWholeNameItBeginsWith) {
     Temp_Dir dir;
-    // "signalIndex" is inside "demoSignalIndexExtra", which comes first.
-    dir.write("TreeCfg.ini", "demoSignalIndexExtra = 4\nSignalIndex = 9\nother = 2\n");
+    // "SignalIndex" is inside "demoSignalIndexExtra" and "OLDSignalIndex", which come first.
+    dir.write("TreeCfg.ini", "demoSignalIndexExtra = 4\nOLDSignalIndex = 3\nSignalIndex = 9\nother = 2\n");
     Table_Config config(dir.file("TreeCfg.ini"));
-    EXPECT_EQ(config.row_count("SignalIndex"), 4u);
+    EXPECT_EQ(config.row_count("SignalIndex"), 9u);
     EXPECT_EQ(config.row_count("other"), 2u);
-    EXPECT_EQ(dir.read("TreeCfg.ini"), "demoSignalIndexExtra = 4\nSignalIndex = 9\nother = 2\n");
+    EXPECT_EQ(dir.read("TreeCfg.ini"), "demoSignalIndexExtra = 4\nOLDSignalIndex = 3\nSignalIndex = 9\nother = 2\n");
+    EXPECT_EQ(config.unused_lines(),
+              (std::vector<std::string>{
+                  "TreeCfg.ini line 1 (demoSignalIndexExtra = 4) was not used: no table is indexed by "
+                  "demoSignalIndexExtra",
+                  "TreeCfg.ini line 2 (OLDSignalIndex = 3) was not used: no table is indexed by OLDSignalIndex"}));
+}
+
+TEST(TableConfig, ACountBeyondTheLimitIsRefusedWithItsLine) {
+    Temp_Dir dir;
+    dir.write("TreeCfg.ini", "x = 2\n\ngarbled = 4294967295\n");
+    Table_Config config(dir.file("TreeCfg.ini"));
+    EXPECT_EQ(config.row_count("x"), 2u);
+    try {
+        config.row_count("garbled");
+        FAIL() << "no error";
+    } catch (const Tree_Exception& error) {
+        EXPECT_EQ(error.message(),
+                  "TreeCfg.ini line 3 (garbled = 4294967295) asks for more rows than the 65535 one index variable "
+                  "may have");
+    }
 }
 
 TEST(TableConfig, AMissingNameGetsItsDefaultAppended) {
