@@ -6,15 +6,30 @@
 namespace last_refusal {
 namespace {
 
-thread_local std::string reason;
+// Exports may still run after the thread's own objects are destroyed (a
+// Shutdown from an exit handler): the flag, trivially destroyed, says the
+// reason is gone, and the calls then keep nothing.
+thread_local bool gone = false;
+
+struct Kept_Reason {
+    std::string text;
+    ~Kept_Reason() { gone = true; }
+};
+thread_local Kept_Reason kept;
+
+const std::string kNone;
 
 constexpr std::string_view kUnknownFailure = "an unknown failure inside the engine";
 
 }  // namespace
 
-void clear() noexcept { reason.clear(); }
+void clear() noexcept {
+    if (!gone) kept.text.clear();
+}
 
 void note(std::string_view text) noexcept {
+    if (gone) return;
+    std::string& reason = kept.text;
     if (!reason.empty()) return;
     try {
         reason.assign(text);
@@ -34,6 +49,6 @@ void note_current_exception() noexcept {
     }
 }
 
-const std::string& text() noexcept { return reason; }
+const std::string& text() noexcept { return gone ? kNone : kept.text; }
 
 }  // namespace last_refusal
