@@ -204,7 +204,7 @@ QV_API int32_t RunMIBCompiler(const char* mib_file, const char* output_file, con
 }
 
 QV_API int32_t SetMibPath(const char* folders) {
-    return on_engine<int32_t>(-1, [&](Quorvan& q) {
+    return on_engine<int32_t>(-1, nullptr, [&](Quorvan& q) {
         q.SetMibPath(folders);
         return 0;
     });
@@ -232,6 +232,15 @@ QV_API void* GetAppInstance(void) {
 QV_API int32_t GetNodeInfo(const char* name, Node_Info* info) {
     if (info == nullptr) return refused("info is NULL");
     return on_engine<int32_t>(-1, "no node has that name or OID", [&](Quorvan& q) { return q.GetNodeInfo(name, *info); });
+}
+
+QV_API int32_t GetNodeDetails(const char* name, char** description, char** units, char** display_hint,
+                              char** names) {
+    if (description == nullptr || units == nullptr || display_hint == nullptr || names == nullptr)
+        return refused("an out parameter is NULL");
+    return on_engine<int32_t>(-1, "no node has that name or OID", [&](Quorvan& q) {
+        return q.GetNodeDetails(name, description, units, display_hint, names);
+    });
 }
 
 QV_API void GetNodeObjects(const char* name, char** objects) {

@@ -97,6 +97,17 @@ int32_t Quorvan::GetNodeInfo(const char* name, Node_Info& info) const {
     return facts->result;
 }
 
+int32_t Quorvan::GetNodeDetails(const char* name, char** description, char** units, char** display_hint,
+                                char** names) const {
+    const std::optional<Node_Details> details = mib_.node_details(name);
+    if (!details) return -1;
+    *description = c_text(details->description);
+    *units = c_text(details->units);
+    *display_hint = c_text(details->display_hint);
+    *names = c_text(details->names);
+    return 0;
+}
+
 void Quorvan::GetNodeObjects(const char* name, char** objects) const {
     if (objects == nullptr) return;
     if (const auto text = mib_.node_objects(name)) *objects = c_text(*text);

@@ -45,6 +45,8 @@ public:
     int32_t WriteTreeFiles() { return mib_.write_tree_files(); }
 
     int32_t GetNodeInfo(const char* name, Node_Info& info) const;
+    int32_t GetNodeDetails(const char* name, char** description, char** units, char** display_hint,
+                           char** names) const;
     void GetNodeObjects(const char* name, char** objects) const;
     int32_t GetNextInstance(const char* name, char** next) const;
     int32_t GetObjectIndex(const char* name, uint8_t* count, char** names, uint16_t* counts) const;
