@@ -339,6 +339,11 @@ bool Compile_Context::tolerated_second_name(const Item& item, const Item& other)
     return statements || smi_node;
 }
 
+bool Compile_Context::second_smiv2_name(const Item& item, const Item& other) const {
+    return item.kind == Item_Kind::oid_item && other.kind == Item_Kind::oid_item &&
+           model.modules[static_cast<size_t>(item.module)].smiv2;
+}
+
 void Compile_Context::check_registration(int module) {
     merge_same_registrations(module);
     for (const int index : module_items_) {
@@ -409,6 +414,18 @@ void Compile_Context::check_registration(int module) {
             continue;
         } else if (const auto taken = registered_numbers_.find(place);
                    taken != registered_numbers_.end() && tolerated_second_name(item, model.items[static_cast<size_t>(taken->second)])) {
+            item.target = taken->second;
+            continue;
+        } else if (const auto taken = registered_numbers_.find(place);
+                   taken != registered_numbers_.end() && second_smiv2_name(item, model.items[static_cast<size_t>(taken->second)])) {
+            // SMIv2 modules give a node a second name (ISDN-MIB's isdnMibConformance for
+            // isdnMibTrapPrefix): one node under its first name, and a warning.
+            const Item& other = model.items[static_cast<size_t>(taken->second)];
+            if (other.module == item.module)
+                warning_at(item.at, format(msg::kSameRegistration, text(other.name).c_str(), text(item.name).c_str()));
+            else
+                warning_at(item.at, format(msg::kSameRegistrationFrom, text(item.name).c_str(), text(other.name).c_str(),
+                                           text(model.modules[static_cast<size_t>(other.module)].name).c_str()));
             item.target = taken->second;
             continue;
         } else if (const auto taken = registered_numbers_.find(place); taken != registered_numbers_.end()) {
@@ -498,7 +515,12 @@ void Compile_Context::check_objects(int) {
             if (check_access && item.access != Access::not_accessible)
                 error_at(item.at, format(msg::kTableAccess, name.c_str()));
             if (!status_ok(item.status, optional_ok)) error_at(item.at, format(msg::kTableStatus, name.c_str()));
-            if (item.has_index) error_at(item.at, format(msg::kTableIndex, name.c_str()));
+            // An INDEX on the table rather than its row: SMIv2 modules that do it
+            // (BEGEMOT-SNMPD) are read, with a warning; the row's INDEX is the one used.
+            if (item.has_index && model.modules[static_cast<size_t>(item.module)].smiv2)
+                warning_at(item.at, format(msg::kTableIndex, name.c_str()));
+            else if (item.has_index)
+                error_at(item.at, format(msg::kTableIndex, name.c_str()));
             if (item.default_value.kind != Value_Kind::none) error_at(item.at, format(msg::kTableDefval, name.c_str()));
             continue;
         }
@@ -711,8 +733,12 @@ void Compile_Context::check_default(Item& object) {
                 const int found = model.modules[static_cast<size_t>(object.module)].smiv2
                                       ? lookup(object.module, value.text, true)
                                       : model.modules[static_cast<size_t>(object.module)].names.find(value.text);
-                if (found == kNone || !has_oid(model.items[static_cast<size_t>(found)]))
+                if (found == kNone || !has_oid(model.items[static_cast<size_t>(found)])) {
                     finding = msg::kDefvalNotOid;
+                    // SMIv2 modules name OIDs they do not import (SNMPv2-PARTY-MIB's
+                    // snmpUDPDomain); a default value is no part of the tree.
+                    warning = model.modules[static_cast<size_t>(object.module)].smiv2;
+                }
             } else if (kind != Value_Kind::oid) {
                 finding = msg::kDefvalType;
             }
@@ -862,7 +888,14 @@ void Compile_Context::check_member_syntax(const std::string& name, const Member&
     if (given.bound == Bound_Kind::none) return;
     const bool size = given.bound == Bound_Kind::size;
     if (!same_bounds(given, own.bound != Bound_Kind::none || own.kind != Syntax_Kind::convention ? own : own_base)) {
-        error_at(member.at, format(size ? msg::kMemberSize : msg::kMemberRange, member_name.c_str(), name.c_str()));
+        // The object's own syntax is what the tree takes. A module read only for
+        // another's imports (RFC 1271's AlarmEntry, under the RMON modules) is not
+        // refused for bounds its SEQUENCE restates differently: a warning there.
+        const std::string finding = format(size ? msg::kMemberSize : msg::kMemberRange, member_name.c_str(), name.c_str());
+        if (model.modules[static_cast<size_t>(object.module)].brought_in)
+            warning_at(member.at, finding);
+        else
+            error_at(member.at, finding);
         return;
     }
     // A restated size or range is remarked on only when option W asks for it.

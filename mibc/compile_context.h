@@ -136,6 +136,7 @@ private:
     void resolve_augments(Item& row);
     void merge_same_registrations(int module);
     bool tolerated_second_name(const Item& item, const Item& other) const;
+    bool second_smiv2_name(const Item& item, const Item& other) const;
     int lookup(int module, std::string_view name, bool mark_used);
     void resolve_module(int module);
     void check_registration(int module);

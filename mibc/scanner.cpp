@@ -41,8 +41,10 @@ void Scanner::push(std::string name, std::string text, size_t depth) {
 
 void Scanner::prepend(std::vector<Module_Source> sources) {
     const size_t depth = sources_.back().depth;
-    for (auto source = sources.rbegin(); source != sources.rend(); ++source)
+    for (auto source = sources.rbegin(); source != sources.rend(); ++source) {
         push(std::move(source->file_name), std::move(source->text), depth);
+        brought_in_.push_back(&file_names_.back());
+    }
     token_start_ = here();
 }
 
