@@ -339,6 +339,36 @@ bool Compile_Context::tolerated_second_name(const Item& item, const Item& other)
     return statements || smi_node;
 }
 
+void Compile_Context::qualify_local_arc(Item& item, int parent) {
+    const int named = registered_names_.find(item.name);
+    if (named == kNone) return;
+    const Item& other = model.items[static_cast<size_t>(named)];
+    if (other.module == item.module || (other.number == item.number && same_oid(other.parent, parent))) return;
+    // An arc named inside an OID value is its module's own: another module's
+    // node of that name elsewhere (IEEE8021-TC-MIB's ieee802dot1 under
+    // lan-man-stds, lldp's under iso8802) is another node, which the tree
+    // tells by its module: MODULE::name.
+    made_names_.push_back(text(model.modules[static_cast<size_t>(item.module)].name) + "::" + text(item.name));
+    item.name = made_names_.back();
+}
+
+bool Compile_Context::makes_node(const Item& item) {
+    return item.kind != Item_Kind::conformance && item.kind != Item_Kind::notification;
+}
+
+bool Compile_Context::same_oid(int a, int b) const {
+    for (size_t depth = 0; depth < kMaxOidDepth; ++depth) {
+        if (a == b) return true;
+        if (a == kNone || b == kNone) return false;
+        const Item& one = model.items[static_cast<size_t>(a)];
+        const Item& two = model.items[static_cast<size_t>(b)];
+        if (one.number != two.number) return false;
+        a = one.parent;
+        b = two.parent;
+    }
+    return false;
+}
+
 bool Compile_Context::second_smiv2_name(const Item& item, const Item& other) const {
     return item.kind == Item_Kind::oid_item && other.kind == Item_Kind::oid_item &&
            model.modules[static_cast<size_t>(item.module)].smiv2;
@@ -346,6 +376,7 @@ bool Compile_Context::second_smiv2_name(const Item& item, const Item& other) con
 
 void Compile_Context::check_registration(int module) {
     merge_same_registrations(module);
+    const bool smiv2 = model.modules[static_cast<size_t>(module)].smiv2;
     for (const int index : module_items_) {
         Item& item = model.items[static_cast<size_t>(index)];
         if (!has_oid(item)) continue;
@@ -380,10 +411,20 @@ void Compile_Context::check_registration(int module) {
         const uint64_t place = (static_cast<uint64_t>(static_cast<uint32_t>(parent + 1)) << 32) | item.number;
         const std::string_view parent_name = parent == kNone ? std::string_view("OID_tree_Root")
                                                              : model.items[static_cast<size_t>(parent)].name;
+        if (smiv2 && item.implicit) qualify_local_arc(item, parent);
         if (const int named = registered_names_.find(item.name); named != kNone) {
             // The same name registered by another module.
             const Item& other = model.items[static_cast<size_t>(named)];
             const std::string other_module = text(model.modules[static_cast<size_t>(other.module)].name);
+            if (other.parent != parent && other.number == item.number && smiv2 && same_oid(other.parent, parent)) {
+                // One arc under two names ({ iso std(0) iso8802(8802) ieee802dot1(1) }
+                // beside lan-man-stds): one node, and a warning.
+                const std::string other_parent = text(model.items[static_cast<size_t>(other.parent)].name);
+                warning_at(item.at, format(msg::kOtherParentModule, text(item.name).c_str(), other_parent.c_str(),
+                                           other_module.c_str(), text(parent_name).c_str()));
+                item.target = named;
+                continue;
+            }
             if (other.parent != parent) {
                 const std::string other_parent =
                     other.parent == kNone ? "OID_tree_Root" : text(model.items[static_cast<size_t>(other.parent)].name);
@@ -428,6 +469,16 @@ void Compile_Context::check_registration(int module) {
                                            text(model.modules[static_cast<size_t>(other.module)].name).c_str()));
             item.target = taken->second;
             continue;
+        } else if (const auto taken = registered_numbers_.find(place);
+                   taken != registered_numbers_.end() && smiv2 &&
+                   makes_node(item) != makes_node(model.items[static_cast<size_t>(taken->second)])) {
+            // A conformance statement at a node's OID (INT-SERV-MIB's intSrvIfAttribGroup
+            // where INT-SERV-GUARANTEED-MIB puts a table): the node is the only one in
+            // the tree; a warning.
+            const Item& other = model.items[static_cast<size_t>(taken->second)];
+            warning_at(item.at, format(msg::kSameRegistrationFrom, text(item.name).c_str(), text(other.name).c_str(),
+                                       text(model.modules[static_cast<size_t>(other.module)].name).c_str()));
+            if (!makes_node(other)) taken->second = index;
         } else if (const auto taken = registered_numbers_.find(place); taken != registered_numbers_.end()) {
             const Item& other = model.items[static_cast<size_t>(taken->second)];
             if (other.module == item.module)
@@ -668,8 +719,14 @@ void Compile_Context::check_index(Item& object, bool row) {
             error_at(entry.at, format(msg::kIndexNotInSequence, name.c_str(), item_name.c_str()));
         if (options.has(kIndexReadOnly) && item->access != Access::read_only)
             error_at(entry.at, format(msg::kIndexReadOnly, name.c_str(), item_name.c_str()));
-        if (item->default_value.kind != Value_Kind::none)
-            error_at(entry.at, format(msg::kIndexDefval, name.c_str(), item_name.c_str()));
+        // SMIv2 modules give an index column a DEFVAL (DSMON-MIB): a warning there.
+        if (item->default_value.kind != Value_Kind::none) {
+            const std::string finding = format(msg::kIndexDefval, name.c_str(), item_name.c_str());
+            if (model.modules[static_cast<size_t>(object.module)].smiv2)
+                warning_at(entry.at, finding);
+            else
+                error_at(entry.at, finding);
+        }
         const Syntax& base = base_syntax(item->syntax);
         const bool bounded = item->syntax.bound != Bound_Kind::none || base.bound != Bound_Kind::none;
         const Syntax& bounds = item->syntax.bound != Bound_Kind::none ? item->syntax : base;
@@ -874,7 +931,7 @@ void Compile_Context::check_member_syntax(const std::string& name, const Member&
     const auto integer_or_enumerated = [](Syntax_Kind kind) {
         return kind == Syntax_Kind::enumerated || kind == Syntax_Kind::integer || kind == Syntax_Kind::integer32;
     };
-    const bool integer_like = given.kind == Syntax_Kind::integer &&
+    const bool integer_like = (given.kind == Syntax_Kind::integer || given.kind == Syntax_Kind::integer32) &&
                               (integer_or_enumerated(own.kind) ||
                                (own.kind == Syntax_Kind::convention && integer_or_enumerated(own_base.kind)));
     const bool convention_base = own.kind == Syntax_Kind::convention && given.kind != Syntax_Kind::convention &&
