@@ -339,15 +339,15 @@ bool Compile_Context::tolerated_second_name(const Item& item, const Item& other)
     return statements || smi_node;
 }
 
-void Compile_Context::qualify_local_arc(Item& item, int parent) {
+void Compile_Context::qualify_local_name(Item& item, int parent) {
     const int named = registered_names_.find(item.name);
     if (named == kNone) return;
     const Item& other = model.items[static_cast<size_t>(named)];
     if (other.module == item.module || (other.number == item.number && same_oid(other.parent, parent))) return;
-    // An arc named inside an OID value is its module's own: another module's
-    // node of that name elsewhere (IEEE8021-TC-MIB's ieee802dot1 under
-    // lan-man-stds, lldp's under iso8802) is another node, which the tree
-    // tells by its module: MODULE::name.
+    // An SMIv2 module's names are its own: another module's node of that name
+    // elsewhere (IEEE8021-TC-MIB's ieee802dot1 under lan-man-stds, lldp's
+    // under iso8802) is another node, which the tree tells by its module:
+    // MODULE::name.
     made_names_.push_back(text(model.modules[static_cast<size_t>(item.module)].name) + "::" + text(item.name));
     item.name = made_names_.back();
 }
@@ -411,7 +411,7 @@ void Compile_Context::check_registration(int module) {
         const uint64_t place = (static_cast<uint64_t>(static_cast<uint32_t>(parent + 1)) << 32) | item.number;
         const std::string_view parent_name = parent == kNone ? std::string_view("OID_tree_Root")
                                                              : model.items[static_cast<size_t>(parent)].name;
-        if (smiv2 && item.implicit) qualify_local_arc(item, parent);
+        if (smiv2) qualify_local_name(item, parent);
         if (const int named = registered_names_.find(item.name); named != kNone) {
             // The same name registered by another module.
             const Item& other = model.items[static_cast<size_t>(named)];
@@ -433,6 +433,9 @@ void Compile_Context::check_registration(int module) {
             } else if (other.number != item.number) {
                 error_at(item.at, format(msg::kComponentRenumbered, text(item.name).c_str(),
                                          static_cast<unsigned long>(other.number), static_cast<unsigned long>(item.number)));
+            } else if (smiv2 && item.implicit) {
+                item.target = named;  // an arc two modules name alike in their OID values: one node
+                continue;
             } else {
                 error_at(item.at, format(msg::kSiblingSameName, text(item.name).c_str(), other_module.c_str()));
             }

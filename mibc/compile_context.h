@@ -139,7 +139,7 @@ private:
     bool second_smiv2_name(const Item& item, const Item& other) const;
     // Whether two registered items stand at the same OID, whatever their names.
     bool same_oid(int a, int b) const;
-    void qualify_local_arc(Item& item, int parent);
+    void qualify_local_name(Item& item, int parent);
     // Notifications and conformance statements are registered but make no node.
     static bool makes_node(const Item& item);
     int lookup(int module, std::string_view name, bool mark_used);

@@ -95,8 +95,11 @@ bool Scanner::include(std::string_view file_name) {
         // A module's name: the module and what it imports that is not read yet.
         auto sources = loader_->supply({name});
         if (!sources.empty()) {
-            for (auto source = sources.rbegin(); source != sources.rend(); ++source)
+            // The named module comes last, after the modules it imports.
+            for (auto source = sources.rbegin(); source != sources.rend(); ++source) {
                 push(std::move(source->file_name), std::move(source->text), depth);
+                if (source != sources.rbegin()) brought_in_.push_back(&file_names_.back());
+            }
             return true;
         }
     }
