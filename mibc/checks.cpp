@@ -352,6 +352,12 @@ void Compile_Context::qualify_local_name(Item& item, int parent) {
     item.name = made_names_.back();
 }
 
+std::string Compile_Context::same_registration(const Item& item, const Item& other) const {
+    if (other.module == item.module) return format(msg::kSameRegistration, text(other.name).c_str(), text(item.name).c_str());
+    return format(msg::kSameRegistrationFrom, text(item.name).c_str(), text(other.name).c_str(),
+                  text(model.modules[static_cast<size_t>(other.module)].name).c_str());
+}
+
 bool Compile_Context::makes_node(const Item& item) {
     return item.kind != Item_Kind::conformance && item.kind != Item_Kind::notification;
 }
@@ -464,12 +470,7 @@ void Compile_Context::check_registration(int module) {
                    taken != registered_numbers_.end() && second_smiv2_name(item, model.items[static_cast<size_t>(taken->second)])) {
             // SMIv2 modules give a node a second name (ISDN-MIB's isdnMibConformance for
             // isdnMibTrapPrefix): one node under its first name, and a warning.
-            const Item& other = model.items[static_cast<size_t>(taken->second)];
-            if (other.module == item.module)
-                warning_at(item.at, format(msg::kSameRegistration, text(other.name).c_str(), text(item.name).c_str()));
-            else
-                warning_at(item.at, format(msg::kSameRegistrationFrom, text(item.name).c_str(), text(other.name).c_str(),
-                                           text(model.modules[static_cast<size_t>(other.module)].name).c_str()));
+            warning_at(item.at, same_registration(item, model.items[static_cast<size_t>(taken->second)]));
             item.target = taken->second;
             continue;
         } else if (const auto taken = registered_numbers_.find(place);
@@ -479,16 +480,10 @@ void Compile_Context::check_registration(int module) {
             // where INT-SERV-GUARANTEED-MIB puts a table): the node is the only one in
             // the tree; a warning.
             const Item& other = model.items[static_cast<size_t>(taken->second)];
-            warning_at(item.at, format(msg::kSameRegistrationFrom, text(item.name).c_str(), text(other.name).c_str(),
-                                       text(model.modules[static_cast<size_t>(other.module)].name).c_str()));
+            warning_at(item.at, same_registration(item, other));
             if (!makes_node(other)) taken->second = index;
         } else if (const auto taken = registered_numbers_.find(place); taken != registered_numbers_.end()) {
-            const Item& other = model.items[static_cast<size_t>(taken->second)];
-            if (other.module == item.module)
-                error_at(item.at, format(msg::kSameRegistration, text(other.name).c_str(), text(item.name).c_str()));
-            else
-                error_at(item.at, format(msg::kSameRegistrationFrom, text(item.name).c_str(), text(other.name).c_str(),
-                                         text(model.modules[static_cast<size_t>(other.module)].name).c_str()));
+            error_at(item.at, same_registration(item, model.items[static_cast<size_t>(taken->second)]));
             clash = true;
         }
         if (clash) continue;

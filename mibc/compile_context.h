@@ -142,6 +142,8 @@ private:
     void qualify_local_name(Item& item, int parent);
     // Notifications and conformance statements are registered but make no node.
     static bool makes_node(const Item& item);
+    // The finding for two items at one OID.
+    std::string same_registration(const Item& item, const Item& other) const;
     int lookup(int module, std::string_view name, bool mark_used);
     void resolve_module(int module);
     void check_registration(int module);
