@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "cli/compile_command.h"
 #include "cli/display_sink.h"
@@ -52,6 +53,24 @@ int command_tree() {
     return kExitSuccess;
 }
 
+// The MIB's texts of the node, each shown only when the MIB gives it.
+void print_details(const std::string& name) {
+    const auto details = quorvan::node_details(name.c_str());
+    if (!details) return;
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"units", &details->units}, {"display_hint", &details->display_hint}, {"description", &details->description}};
+    for (const auto& [label, text] : fields)
+        if (!text->empty()) std::printf("%s: %s\n", label, text->c_str());
+    if (details->names.empty()) return;
+    std::printf("names:");
+    for (size_t at = 0; at < details->names.size();) {
+        const size_t end = details->names.find('\n', at);
+        std::printf(" %s", details->names.substr(at, end - at).c_str());
+        at = end == std::string::npos ? details->names.size() : end + 1;
+    }
+    std::printf("\n");
+}
+
 int command_info(const std::string& name) {
     const int32_t loaded = load_tree();
     if (loaded != 0) {
@@ -76,6 +95,7 @@ int command_info(const std::string& name) {
         std::printf("neg_upper: %" PRId32 "\n", info->neg_upper);
         std::printf("lower: %" PRId32 "\n", info->lower);
         std::printf("upper: %" PRIu32 "\n", static_cast<uint32_t>(info->upper));
+        print_details(name);
     }
     const int32_t result = info ? info->result : QV_NODE_NOT_FOUND;
     std::printf("result: %" PRId32 "\n", result);

@@ -240,6 +240,21 @@ QV_API int32_t GetNodeInfo(const char* name, Node_Info* info) {
     });
 }
 
+QV_API int32_t GetNodeDetails(const char* name, char** description, char** units, char** display_hint,
+                              char** names) {
+    if (description == nullptr || units == nullptr || display_hint == nullptr || names == nullptr)
+        return refused("an out parameter is NULL");
+    return on_engine<int32_t>(-1, "no node has that name or OID", [&](Quorvan& q) {
+        const auto details = q.node_details(name);
+        if (!details) return -1;
+        *description = c_text(details->description);
+        *units = c_text(details->units);
+        *display_hint = c_text(details->display_hint);
+        *names = c_text(details->names);
+        return 0;
+    });
+}
+
 QV_API void GetNodeObjects(const char* name, char** objects) {
     on_engine_void([&](Quorvan& q) {
         if (objects == nullptr) return;

@@ -26,6 +26,12 @@ struct Node_Facts {
     int32_t neg_lower = 0, neg_upper = 0, lower = 0, upper = 0;
 };
 
+// What GetNodeDetails reports about a node (an instance's are its object's).
+struct Node_Details {
+    std::string description, units, display_hint;
+    std::string names;  // enumeration or BITS names, "label(value)" and "\n" after each
+};
+
 // One dynamic object's rows in use, as GetDynObjList lists them.
 struct Dyn_Obj_Listing {
     std::string names;   // the variables' names, "\n" between them
@@ -62,6 +68,7 @@ public:
     std::shared_ptr<Message_Content> build_message(Request_Record& record);
 
     std::optional<Node_Facts> node_facts(const char* name) const;
+    std::optional<Node_Details> node_details(const char* name) const;
     std::optional<std::string> node_objects(const char* name) const;
     std::optional<std::string> next_instance(const char* name) const;
     std::optional<Column_Index> column_index(const char* name, size_t most_levels) const;

@@ -111,6 +111,26 @@ std::optional<Node_Facts> Mib::node_facts(const char* name) const {
     return facts;
 }
 
+std::optional<Node_Details> Mib::node_details(const char* name) const {
+    if (name == nullptr) return std::nullopt;
+    auto hold = tree_.read_lock();
+    const ISO_Object* node = find_name_or_oid(tree_, name);
+    if (node == nullptr) return std::nullopt;
+    if (const ISO_Object* leaf = owning_leaf(node)) node = leaf;
+
+    Node_Details details;
+    if (node->texts) {
+        details.description = node->texts->description;
+        details.units = node->texts->units;
+        details.display_hint = node->texts->display_hint;
+    }
+    if (node->is(kind::kLeaf)) {
+        for (const Enum_Entry& entry : static_cast<const ISO_Leaf&>(*node).enumeration)
+            details.names += entry.label + '(' + std::to_string(entry.value) + ")\n";
+    }
+    return details;
+}
+
 std::optional<std::string> Mib::node_objects(const char* name) const {
     if (name == nullptr) return std::nullopt;
     auto hold = tree_.read_lock();

@@ -48,6 +48,7 @@ public:
 
     // The object tree, as values; the exports fill the C records from them.
     std::optional<Node_Facts> node_info(const char* name) const { return mib_.node_facts(name); }
+    std::optional<Node_Details> node_details(const char* name) const { return mib_.node_details(name); }
     std::optional<std::string> node_objects(const char* name) const { return mib_.node_objects(name); }
     std::optional<std::string> next_instance(const char* name) const { return mib_.next_instance(name); }
     std::optional<Column_Index> object_index(const char* name, size_t most_levels) const {

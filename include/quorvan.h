@@ -328,6 +328,16 @@ QV_API void *GetAppInstance(void);
  * "Group", -1 when nothing is found (info is then left untouched). */
 QV_API int32_t GetNodeInfo(const char *name, Node_Info *info);
 
+/* What the MIB says of a node given by name or by dotted OID (an instance's
+ * texts are its object's): stores newly allocated texts in *description
+ * (DESCRIPTION), *units (UNITS) and *display_hint (the DISPLAY-HINT of the
+ * textual convention its syntax names), and in *names its enumeration or
+ * BITS names, each "label(value)" followed by "\n"; an empty text where the
+ * MIB gives none. Returns 0, or -1 when nothing is found or a pointer is
+ * NULL (nothing is stored then). */
+QV_API int32_t GetNodeDetails(const char *name, char **description, char **units, char **display_hint,
+                              char **names);
+
 /* Stores in *objects the names of all instances below the node, separated
  * by "\n"; stores nothing when the name is unknown or the node has no
  * children. */

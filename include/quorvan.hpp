@@ -305,6 +305,19 @@ inline std::optional<Node> node_info(const char* name) {
     return node;
 }
 
+// What GetNodeDetails reports, with owned texts.
+struct Node_Details {
+    std::string description, units, display_hint;
+    std::string names;  // "label(value)" and "\n" after each
+};
+
+inline std::optional<Node_Details> node_details(const char* name) {
+    Engine_Text description, units, display_hint, names;
+    if (GetNodeDetails(name, description.out(), units.out(), display_hint.out(), names.out()) != 0)
+        return std::nullopt;
+    return Node_Details{description.str(), units.str(), display_hint.str(), names.str()};
+}
+
 // The names of the instances below a node, "\n" apart; nothing for an
 // unknown node or one without children.
 inline std::optional<std::string> node_objects(const char* name) {

@@ -12,7 +12,7 @@ extern const size_t kBaseModuleTextCount;
 namespace {
 
 constexpr std::string_view kSmiv2Modules[] = {"SNMPv2-SMI", "SNMPv2-TC", "SNMPv2-CONF"};
-constexpr std::string_view kSmiv1Modules[] = {"RFC1155-SMI", "RFC-1212", "RFC-1215"};
+constexpr std::string_view kSmiv1Modules[] = {"RFC1155-SMI", "RFC-1212", "RFC-1215", "RFC1158-MIB"};
 
 bool is_name_char(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';

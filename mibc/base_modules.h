@@ -1,7 +1,7 @@
-// The SMI modules the compiler knows itself: RFC 1155/1212/1215 for SNMPv1
-// and SNMPv2-SMI, SNMPv2-TC and SNMPv2-CONF (RFC 2578, 2579, 2580). Their
-// published texts define ASN.1 macros, which the compiler does not read, so
-// it takes its own statement of what they define in their place.
+// The SMI modules the compiler knows itself: RFC 1155/1212/1215 for SNMPv1 (and
+// RFC 1158's DisplayString) and SNMPv2-SMI, SNMPv2-TC and SNMPv2-CONF (RFC 2578,
+// 2579, 2580). Their published texts define ASN.1 macros, which the compiler
+// does not read, so it takes its own statement of what they define instead.
 #pragma once
 
 #include <optional>

@@ -339,8 +339,50 @@ bool Compile_Context::tolerated_second_name(const Item& item, const Item& other)
     return statements || smi_node;
 }
 
+void Compile_Context::qualify_local_name(Item& item, int parent) {
+    const int named = registered_names_.find(item.name);
+    if (named == kNone) return;
+    const Item& other = model.items[static_cast<size_t>(named)];
+    if (other.module == item.module || (other.number == item.number && same_oid(other.parent, parent))) return;
+    // An SMIv2 module's names are its own: another module's node of that name
+    // elsewhere (IEEE8021-TC-MIB's ieee802dot1 under lan-man-stds, lldp's
+    // under iso8802) is another node, which the tree tells by its module:
+    // MODULE::name.
+    made_names_.push_back(text(model.modules[static_cast<size_t>(item.module)].name) + "::" + text(item.name));
+    item.name = made_names_.back();
+}
+
+std::string Compile_Context::same_registration(const Item& item, const Item& other) const {
+    if (other.module == item.module) return format(msg::kSameRegistration, text(other.name).c_str(), text(item.name).c_str());
+    return format(msg::kSameRegistrationFrom, text(item.name).c_str(), text(other.name).c_str(),
+                  text(model.modules[static_cast<size_t>(other.module)].name).c_str());
+}
+
+bool Compile_Context::makes_node(const Item& item) {
+    return item.kind != Item_Kind::conformance && item.kind != Item_Kind::notification;
+}
+
+bool Compile_Context::same_oid(int a, int b) const {
+    for (size_t depth = 0; depth < kMaxOidDepth; ++depth) {
+        if (a == b) return true;
+        if (a == kNone || b == kNone) return false;
+        const Item& one = model.items[static_cast<size_t>(a)];
+        const Item& two = model.items[static_cast<size_t>(b)];
+        if (one.number != two.number) return false;
+        a = one.parent;
+        b = two.parent;
+    }
+    return false;
+}
+
+bool Compile_Context::second_smiv2_name(const Item& item, const Item& other) const {
+    return item.kind == Item_Kind::oid_item && other.kind == Item_Kind::oid_item &&
+           model.modules[static_cast<size_t>(item.module)].smiv2;
+}
+
 void Compile_Context::check_registration(int module) {
     merge_same_registrations(module);
+    const bool smiv2 = model.modules[static_cast<size_t>(module)].smiv2;
     for (const int index : module_items_) {
         Item& item = model.items[static_cast<size_t>(index)];
         if (!has_oid(item)) continue;
@@ -375,10 +417,20 @@ void Compile_Context::check_registration(int module) {
         const uint64_t place = (static_cast<uint64_t>(static_cast<uint32_t>(parent + 1)) << 32) | item.number;
         const std::string_view parent_name = parent == kNone ? std::string_view("OID_tree_Root")
                                                              : model.items[static_cast<size_t>(parent)].name;
+        if (smiv2) qualify_local_name(item, parent);
         if (const int named = registered_names_.find(item.name); named != kNone) {
             // The same name registered by another module.
             const Item& other = model.items[static_cast<size_t>(named)];
             const std::string other_module = text(model.modules[static_cast<size_t>(other.module)].name);
+            if (other.parent != parent && other.number == item.number && smiv2 && same_oid(other.parent, parent)) {
+                // One arc under two names ({ iso std(0) iso8802(8802) ieee802dot1(1) }
+                // beside lan-man-stds): one node, and a warning.
+                const std::string other_parent = text(model.items[static_cast<size_t>(other.parent)].name);
+                warning_at(item.at, format(msg::kOtherParentModule, text(item.name).c_str(), other_parent.c_str(),
+                                           other_module.c_str(), text(parent_name).c_str()));
+                item.target = named;
+                continue;
+            }
             if (other.parent != parent) {
                 const std::string other_parent =
                     other.parent == kNone ? "OID_tree_Root" : text(model.items[static_cast<size_t>(other.parent)].name);
@@ -387,6 +439,9 @@ void Compile_Context::check_registration(int module) {
             } else if (other.number != item.number) {
                 error_at(item.at, format(msg::kComponentRenumbered, text(item.name).c_str(),
                                          static_cast<unsigned long>(other.number), static_cast<unsigned long>(item.number)));
+            } else if (smiv2 && item.implicit) {
+                item.target = named;  // an arc two modules name alike in their OID values: one node
+                continue;
             } else {
                 error_at(item.at, format(msg::kSiblingSameName, text(item.name).c_str(), other_module.c_str()));
             }
@@ -411,13 +466,24 @@ void Compile_Context::check_registration(int module) {
                    taken != registered_numbers_.end() && tolerated_second_name(item, model.items[static_cast<size_t>(taken->second)])) {
             item.target = taken->second;
             continue;
-        } else if (const auto taken = registered_numbers_.find(place); taken != registered_numbers_.end()) {
+        } else if (const auto taken = registered_numbers_.find(place);
+                   taken != registered_numbers_.end() && second_smiv2_name(item, model.items[static_cast<size_t>(taken->second)])) {
+            // SMIv2 modules give a node a second name (ISDN-MIB's isdnMibConformance for
+            // isdnMibTrapPrefix): one node under its first name, and a warning.
+            warning_at(item.at, same_registration(item, model.items[static_cast<size_t>(taken->second)]));
+            item.target = taken->second;
+            continue;
+        } else if (const auto taken = registered_numbers_.find(place);
+                   taken != registered_numbers_.end() && smiv2 &&
+                   makes_node(item) != makes_node(model.items[static_cast<size_t>(taken->second)])) {
+            // A conformance statement at a node's OID (INT-SERV-MIB's intSrvIfAttribGroup
+            // where INT-SERV-GUARANTEED-MIB puts a table): the node is the only one in
+            // the tree; a warning.
             const Item& other = model.items[static_cast<size_t>(taken->second)];
-            if (other.module == item.module)
-                error_at(item.at, format(msg::kSameRegistration, text(other.name).c_str(), text(item.name).c_str()));
-            else
-                error_at(item.at, format(msg::kSameRegistrationFrom, text(item.name).c_str(), text(other.name).c_str(),
-                                         text(model.modules[static_cast<size_t>(other.module)].name).c_str()));
+            warning_at(item.at, same_registration(item, other));
+            if (!makes_node(other)) taken->second = index;
+        } else if (const auto taken = registered_numbers_.find(place); taken != registered_numbers_.end()) {
+            error_at(item.at, same_registration(item, model.items[static_cast<size_t>(taken->second)]));
             clash = true;
         }
         if (clash) continue;
@@ -498,7 +564,12 @@ void Compile_Context::check_objects(int) {
             if (check_access && item.access != Access::not_accessible)
                 error_at(item.at, format(msg::kTableAccess, name.c_str()));
             if (!status_ok(item.status, optional_ok)) error_at(item.at, format(msg::kTableStatus, name.c_str()));
-            if (item.has_index) error_at(item.at, format(msg::kTableIndex, name.c_str()));
+            // An INDEX on the table rather than its row: SMIv2 modules that do it
+            // (BEGEMOT-SNMPD) are read, with a warning; the row's INDEX is the one used.
+            if (item.has_index && model.modules[static_cast<size_t>(item.module)].smiv2)
+                warning_at(item.at, format(msg::kTableIndex, name.c_str()));
+            else if (item.has_index)
+                error_at(item.at, format(msg::kTableIndex, name.c_str()));
             if (item.default_value.kind != Value_Kind::none) error_at(item.at, format(msg::kTableDefval, name.c_str()));
             continue;
         }
@@ -646,8 +717,14 @@ void Compile_Context::check_index(Item& object, bool row) {
             error_at(entry.at, format(msg::kIndexNotInSequence, name.c_str(), item_name.c_str()));
         if (options.has(kIndexReadOnly) && item->access != Access::read_only)
             error_at(entry.at, format(msg::kIndexReadOnly, name.c_str(), item_name.c_str()));
-        if (item->default_value.kind != Value_Kind::none)
-            error_at(entry.at, format(msg::kIndexDefval, name.c_str(), item_name.c_str()));
+        // SMIv2 modules give an index column a DEFVAL (DSMON-MIB): a warning there.
+        if (item->default_value.kind != Value_Kind::none) {
+            const std::string finding = format(msg::kIndexDefval, name.c_str(), item_name.c_str());
+            if (model.modules[static_cast<size_t>(object.module)].smiv2)
+                warning_at(entry.at, finding);
+            else
+                error_at(entry.at, finding);
+        }
         const Syntax& base = base_syntax(item->syntax);
         const bool bounded = item->syntax.bound != Bound_Kind::none || base.bound != Bound_Kind::none;
         const Syntax& bounds = item->syntax.bound != Bound_Kind::none ? item->syntax : base;
@@ -711,8 +788,12 @@ void Compile_Context::check_default(Item& object) {
                 const int found = model.modules[static_cast<size_t>(object.module)].smiv2
                                       ? lookup(object.module, value.text, true)
                                       : model.modules[static_cast<size_t>(object.module)].names.find(value.text);
-                if (found == kNone || !has_oid(model.items[static_cast<size_t>(found)]))
+                if (found == kNone || !has_oid(model.items[static_cast<size_t>(found)])) {
                     finding = msg::kDefvalNotOid;
+                    // SMIv2 modules name OIDs they do not import (SNMPv2-PARTY-MIB's
+                    // snmpUDPDomain); a default value is no part of the tree.
+                    warning = model.modules[static_cast<size_t>(object.module)].smiv2;
+                }
             } else if (kind != Value_Kind::oid) {
                 finding = msg::kDefvalType;
             }
@@ -848,7 +929,7 @@ void Compile_Context::check_member_syntax(const std::string& name, const Member&
     const auto integer_or_enumerated = [](Syntax_Kind kind) {
         return kind == Syntax_Kind::enumerated || kind == Syntax_Kind::integer || kind == Syntax_Kind::integer32;
     };
-    const bool integer_like = given.kind == Syntax_Kind::integer &&
+    const bool integer_like = (given.kind == Syntax_Kind::integer || given.kind == Syntax_Kind::integer32) &&
                               (integer_or_enumerated(own.kind) ||
                                (own.kind == Syntax_Kind::convention && integer_or_enumerated(own_base.kind)));
     const bool convention_base = own.kind == Syntax_Kind::convention && given.kind != Syntax_Kind::convention &&
@@ -862,7 +943,14 @@ void Compile_Context::check_member_syntax(const std::string& name, const Member&
     if (given.bound == Bound_Kind::none) return;
     const bool size = given.bound == Bound_Kind::size;
     if (!same_bounds(given, own.bound != Bound_Kind::none || own.kind != Syntax_Kind::convention ? own : own_base)) {
-        error_at(member.at, format(size ? msg::kMemberSize : msg::kMemberRange, member_name.c_str(), name.c_str()));
+        // The object's own syntax is what the tree takes. A module read only for
+        // another's imports (RFC 1271's AlarmEntry, under the RMON modules) is not
+        // refused for bounds its SEQUENCE restates differently: a warning there.
+        const std::string finding = format(size ? msg::kMemberSize : msg::kMemberRange, member_name.c_str(), name.c_str());
+        if (model.modules[static_cast<size_t>(object.module)].brought_in)
+            warning_at(member.at, finding);
+        else
+            error_at(member.at, finding);
         return;
     }
     // A restated size or range is remarked on only when option W asks for it.

@@ -92,6 +92,7 @@ void Compile_Context::begin_module(std::string_view name, const Source_Position&
     if (!starts_upper(name)) warning_at(at, format(msg::kModuleUppercase, text(name).c_str()));
     if (had_oid) warning_at(at, msg::kModuleOid);
     module.names.reserve(expected_names_);
+    module.brought_in = scanner.brought_in(at);
     model.modules.push_back(std::move(module));
     if (!model.modules.back().duplicate) model.module_names.emplace(name, current_module());
     in_module_ = true;
@@ -229,8 +230,15 @@ void Compile_Context::object_type(std::string_view name, const Source_Position& 
     std::vector<std::string_view> seen;
     for (Index_Item& entry : item.index) {
         if (entry.kind == Index_Kind::name) {
-            if (std::find(seen.begin(), seen.end(), entry.name) != seen.end())
-                error_at(entry.at, format(msg::kDuplicateIndex, text(entry.name).c_str()));
+            // SMIv2 rows may name a column of another table twice (RMON2's
+            // protocolDirLocalIndex, once for each of two protocols): a warning there.
+            if (std::find(seen.begin(), seen.end(), entry.name) != seen.end()) {
+                const std::string finding = format(msg::kDuplicateIndex, text(entry.name).c_str());
+                if (in_smiv2_module())
+                    warning_at(entry.at, finding);
+                else
+                    error_at(entry.at, finding);
+            }
             seen.push_back(entry.name);
             continue;
         }

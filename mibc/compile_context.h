@@ -136,6 +136,14 @@ private:
     void resolve_augments(Item& row);
     void merge_same_registrations(int module);
     bool tolerated_second_name(const Item& item, const Item& other) const;
+    bool second_smiv2_name(const Item& item, const Item& other) const;
+    // Whether two registered items stand at the same OID, whatever their names.
+    bool same_oid(int a, int b) const;
+    void qualify_local_name(Item& item, int parent);
+    // Notifications and conformance statements are registered but make no node.
+    static bool makes_node(const Item& item);
+    // The finding for two items at one OID.
+    std::string same_registration(const Item& item, const Item& other) const;
     int lookup(int module, std::string_view name, bool mark_used);
     void resolve_module(int module);
     void check_registration(int module);
@@ -162,7 +170,7 @@ private:
     std::unordered_map<int, std::vector<int>> listed_in_;         // object -> the sequences that list it
     std::unordered_map<uint64_t, int> registered_numbers_;         // (parent + 1, number) -> item
     Name_Table registered_names_;  // name -> the item registered with it
-    std::deque<std::string> made_names_;  // names the compiler gives to unnamed top arcs
+    std::deque<std::string> made_names_;  // names the compiler gives: unnamed top arcs, MODULE::name
     std::vector<uint8_t> walk_state_;  // per item: how far the walk to the root has looked at it
 };
 

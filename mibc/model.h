@@ -159,6 +159,7 @@ struct Module {
     std::vector<std::string_view> aliases;
     bool duplicate = false;
     bool smiv2 = false;  // imports from SNMPv2-SMI or holds a MODULE-IDENTITY
+    bool brought_in = false;  // read from the search path only because another module imports from it
 };
 
 struct Mib_Model {

@@ -1,9 +1,11 @@
 #include "mibc/mosy_writer.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/mosy_end.h"
+#include "base/mosy_details.h"
 #include "mibc/diagnostics.h"
 #include "mibc/messages.h"
 
@@ -12,6 +14,9 @@ namespace mibc {
 namespace {
 
 constexpr const char* kRootParent = "OID_tree_Root";
+// Conventions defined by conventions: a loop among them is an error found
+// before output, but the walk stays bounded all the same.
+constexpr size_t kMaxConventionChain = 64;
 
 std::string text(std::string_view view) { return std::string(view); }
 unsigned long ul(uint32_t value) { return value; }
@@ -122,6 +127,7 @@ public:
         enumerations();
         conventions();
         sequences();
+        details();
         out_ += "\n-- Extended Mosy OID tree\n";
         walk(&Writer::extended_line);
         out_ += "\n-- **end of Extended Mosy OID tree**\n";
@@ -278,16 +284,41 @@ private:
         out_ += "**end of TRAPs**\n";
     }
 
+    // The convention an item's syntax names, followed to the end of its chain
+    // (a convention may be defined by another); null for another syntax.
+    const Item* convention_of(const Item& item) const {
+        const Item* found = nullptr;
+        const Syntax* syntax = &item.syntax;
+        for (size_t depth = 0; depth < kMaxConventionChain && syntax->kind == Syntax_Kind::convention &&
+                               syntax->convention != kNone;
+             ++depth) {
+            found = &model_.items[static_cast<size_t>(syntax->convention)];
+            syntax = &found->syntax;
+        }
+        return found;
+    }
+
+    // The enumeration or BITS names an item's values take: its own, or
+    // those of the convention its syntax names.
+    int enumeration_of(const Item& item) const {
+        if (item.syntax.kind == Syntax_Kind::enumerated || item.syntax.kind == Syntax_Kind::bits)
+            return item.syntax.enumeration;
+        if (item.kind != Item_Kind::object) return kNone;
+        const Item* convention = convention_of(item);
+        if (convention == nullptr) return kNone;
+        const Syntax_Kind base = convention->syntax.kind;
+        return base == Syntax_Kind::enumerated || base == Syntax_Kind::bits ? convention->syntax.enumeration : kNone;
+    }
+
     void enumerations() {
         bool heading = false;
         for (const Item& item : model_.items) {
-            if ((item.kind != Item_Kind::object && item.kind != Item_Kind::convention) ||
-                (item.syntax.kind != Syntax_Kind::enumerated && item.syntax.kind != Syntax_Kind::bits) ||
-                item.syntax.enumeration == kNone)
-                continue;
+            if (item.kind != Item_Kind::object && item.kind != Item_Kind::convention) continue;
+            const int enumeration = enumeration_of(item);
+            if (enumeration == kNone) continue;
             if (!heading) out_ += "\n-- Enumerations\n";
             heading = true;
-            const auto& values = model_.enumerations[static_cast<size_t>(item.syntax.enumeration)];
+            const auto& values = model_.enumerations[static_cast<size_t>(enumeration)];
             out_ += format("*%s %u (\n", text(item.name).c_str(), static_cast<unsigned>(values.size()));
             for (const Enum_Item& value : values)
                 out_ += format("    %-20s %s%lu\n", text(value.label).c_str(), value.negative ? "-" : "", ul(value.value));
@@ -317,6 +348,31 @@ private:
             out_ += format("$%s %u {\n", text(item.name).c_str(), static_cast<unsigned>(item.members.size()));
             for (const Member& member : item.members) out_ += "    " + text(member.name) + '\n';
             out_ += "}\n";
+            if (out_.size() > kFlushSize) flush();
+        }
+    }
+
+    // The texts a node keeps for the windows and the CLI: DESCRIPTION and
+    // UNITS as the node's own definition gives them, DISPLAY-HINT from the
+    // convention its syntax names. Each text is one header line and its
+    // pieces (see mosy_details.h), so no line is longer than the loader reads.
+    void details() {
+        bool heading = false;
+        for (const Item& item : model_.items) {
+            if (!item.registered || !in_tree(item) || item.kind == Item_Kind::imported) continue;
+            const Item* convention = item.kind == Item_Kind::object ? convention_of(item) : nullptr;
+            const std::string_view hint = convention != nullptr ? convention->display_hint : std::string_view();
+            const std::pair<const char*, std::string_view> texts[] = {
+                {mosy_details::kDescription, item.description},
+                {mosy_details::kUnits, item.units},
+                {mosy_details::kDisplayHint, hint},
+            };
+            for (const auto& [field, value] : texts) {
+                if (value.empty()) continue;
+                if (!heading) out_ += std::string("\n") + mosy_details::kHeading + '\n';
+                heading = true;
+                mosy_details::write(out_, item.name, field, value);
+            }
             if (out_.size() > kFlushSize) flush();
         }
     }

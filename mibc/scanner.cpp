@@ -41,8 +41,10 @@ void Scanner::push(std::string name, std::string text, size_t depth) {
 
 void Scanner::prepend(std::vector<Module_Source> sources) {
     const size_t depth = sources_.back().depth;
-    for (auto source = sources.rbegin(); source != sources.rend(); ++source)
+    for (auto source = sources.rbegin(); source != sources.rend(); ++source) {
         push(std::move(source->file_name), std::move(source->text), depth);
+        brought_in_.push_back(&file_names_.back());
+    }
     token_start_ = here();
 }
 
@@ -93,8 +95,11 @@ bool Scanner::include(std::string_view file_name) {
         // A module's name: the module and what it imports that is not read yet.
         auto sources = loader_->supply({name});
         if (!sources.empty()) {
-            for (auto source = sources.rbegin(); source != sources.rend(); ++source)
+            // The named module comes last, after the modules it imports.
+            for (auto source = sources.rbegin(); source != sources.rend(); ++source) {
                 push(std::move(source->file_name), std::move(source->text), depth);
+                if (source != sources.rbegin()) brought_in_.push_back(&file_names_.back());
+            }
             return true;
         }
     }

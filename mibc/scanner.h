@@ -2,6 +2,7 @@
 // into the grammar's tokens, and reports what it cannot read.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -42,6 +43,11 @@ public:
     // Sources read before what comes next, in the order given (modules the
     // input imports, brought in by name).
     void prepend(std::vector<Module_Source> sources);
+    // Whether the position is in one of those: a module read only because
+    // another imports from it.
+    bool brought_in(const Source_Position& at) const {
+        return std::find(brought_in_.begin(), brought_in_.end(), at.file) != brought_in_.end();
+    }
 
     // Where "#include" finds a module by name when no file has that name.
     void set_loader(Module_Loader* loader) { loader_ = loader; }
@@ -90,6 +96,7 @@ private:
     bool after_include_ = false;  // the last token was #include
     bool cut_short_ = false;
     Module_Loader* loader_ = nullptr;
+    std::vector<const std::string*> brought_in_;  // names of the prepended files
 };
 
 }  // namespace mibc

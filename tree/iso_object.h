@@ -27,6 +27,14 @@ inline constexpr const char* kGroup = "Group";
 inline constexpr const char* kInstance = "Instance";
 }  // namespace kind
 
+// What a MIB says of a node for the people reading it, kept apart from the
+// node so that nodes without it stay small.
+struct Node_Texts {
+    std::string description;
+    std::string units;
+    std::string display_hint;
+};
+
 // The node classes have no virtual calls: the tree destroys each node as
 // the class its kind says (destroy_node), and a node stays as small as it
 // can, for trees of several hundred thousand nodes.
@@ -57,6 +65,7 @@ public:
     uint32_t sibling_index = 0;  // position in the parent's chain, from 0
     std::string name;
     std::unique_ptr<Object_Type> object_type;  // none for nodes read without one
+    std::unique_ptr<Node_Texts> texts;         // none when the MIB gives none
 
     ISO_Object* parent = nullptr;
     ISO_Object* first_child = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/mosy_end.h"
+#include "base/mosy_details.h"
 #include "tree/iso_tree.h"
 #include "tree/text_lines.h"
 #include "tree/text_number.h"
@@ -73,7 +74,7 @@ private:
         const size_t start = line.find_first_not_of(" \t");
         if (start == std::string_view::npos) return false;
         const char first = line[start];
-        return first == 'E' || first == 'T' || first == 'S' || first == '*';
+        return first == 'E' || first == 'T' || first == 'S' || first == '*' || first == mosy_details::kHeaderMark;
     }
 
     void find_oid_tree() {
@@ -144,6 +145,10 @@ private:
                 enumeration(fields[0].substr(1), fields[1]);
                 continue;
             }
+            if (fields.size() == 3 && fields[0].size() > 1 && fields[0].front() == mosy_details::kHeaderMark) {
+                node_text(fields[0].substr(1), fields[1], fields[2]);
+                continue;
+            }
             if (fields.size() < 4) continue;
             if (fields[0] == "Enum")
                 enumeration(fields[1], fields[2]);
@@ -177,6 +182,31 @@ private:
             }
             leaf->enumeration.push_back(std::move(value));
         }
+    }
+
+    // "&<node> <field> <k>": the next k lines are the pieces of one text.
+    void node_text(std::string_view name, std::string_view field, std::string_view count_field) {
+        const uint32_t count = leading_decimal(count_field);
+        std::string escaped;
+        std::string_view line;
+        for (uint32_t i = 0; i < count && next(line); ++i) {
+            if (line == mosy::kExtendedTreeStart) {
+                definitions_ended_ = true;
+                return;
+            }
+            if (!line.empty() && line.front() == mosy_details::kPieceMark) escaped.append(line.substr(1));
+        }
+        ISO_Object* node = tree_.find_by_name(name);
+        if (node == nullptr) return;  // a text of an unknown node is skipped
+        std::string* text = nullptr;
+        if (!node->texts) node->texts = std::make_unique<Node_Texts>();
+        if (field == mosy_details::kDescription)
+            text = &node->texts->description;
+        else if (field == mosy_details::kUnits)
+            text = &node->texts->units;
+        else if (field == mosy_details::kDisplayHint)
+            text = &node->texts->display_hint;
+        if (text != nullptr) *text = mosy_details::unescape(escaped);
     }
 
     // "Sequence <type> <k> ...": the next k one-word lines are its members;

@@ -6,7 +6,8 @@
 //                  <dotted OID> <name> <parent name> Root|Node|Table...|Row...|<syntax>
 //                  [<syntax words>...] <access> <status>
 //   definitions    up to "-- Extended Mosy OID tree": "Enum", "Textual" and
-//                  "Sequence" lines (everything else there is ignored)
+//                  "Sequence" lines, and the node texts (base/mosy_details.h);
+//                  everything else there is ignored
 //   index lines    up to "-- **end of Extended Mosy OID tree**":
 //                  <row name> <parent> seq <type> <k> ( <index 1> .. <index k> ) ...
 // A failure raises a Tree_Exception; the nodes made before it stay.

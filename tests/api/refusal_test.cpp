@@ -26,6 +26,14 @@ const Refusal_Case kCases[] = {
     {"RunMIBCompiler", [] { return RunMIBCompiler("NoSuchMib", "out.txt", "err.txt") == QV_COMPILE_INPUT_NOT_OPENED; }},
     {"GetNodeInfo", [] { Owned_Info info; return GetNodeInfo("noSuchNode", &info.info) == QV_NODE_NOT_FOUND; }},
     {"GetNodeInfo without a record", [] { return GetNodeInfo("demoInteger.0", nullptr) == -1; }},
+    {"GetNodeDetails", [] {
+         Owned_Text description, units, hint, names;
+         return GetNodeDetails("noSuchNode", description.out(), units.out(), hint.out(), names.out()) == -1;
+     }},
+    {"GetNodeDetails without a place for a text", [] {
+         Owned_Text description, units, hint;
+         return GetNodeDetails("demoInteger.0", description.out(), units.out(), hint.out(), nullptr) == -1;
+     }},
     {"GetNextInstance", [] { Owned_Text next; return GetNextInstance("noSuchNode", next.out()) == -1; }},
     {"GetObjectIndex", [] {
          uint8_t count = 0;

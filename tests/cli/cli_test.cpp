@@ -164,7 +164,12 @@ TEST_F(Cli, InfoPrintsEveryField) {
                               "neg_upper: 0\n"
                               "lower: 0\n"
                               "upper: 85\n"
+                              "description: The cabinet temperature in degrees Celsius.\n"
                               "result: 0\n");
+
+    result = run_in_dir({"info", "demoMode"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_NE(result.out.find("\nnames: off(1) on(2) flashing(3)\n"), std::string::npos) << result.out;
 
     result = run_in_dir({"info", "1.3.6.1.4.1.1206.4.2.99.1"});
     EXPECT_EQ(result.exit_status, 0);

@@ -27,6 +27,14 @@ const char* const kModules[] = {
     "HOST-RESOURCES-MIB", "ENTITY-MIB",   "DISMAN-EVENT-MIB", "ADSL-LINE-MIB", "IEEE8021-SECY-MIB",
     "EtherLike-MIB",   "SNMP-TARGET-MIB", "SNMP-NOTIFICATION-MIB", "DLSW-MIB", "P-BRIDGE-MIB",
     "ATM-MIB",         "RFC1213-MIB",
+    // Rules these break, read as libsmi reads them (with a warning): a column twice in an INDEX
+    // (RMON2-MIB, through it RFC 1271 with its SEQUENCE bounds), an INDEX on a table
+    // (BEGEMOT-SNMPD-MIB), a node's second name (ISDN-MIB), a DEFVAL naming an OID not imported
+    // (SNMPv2-PARTY-MIB under SNMPv2-M2M-MIB), a group at a table's OID (INT-SERV-GUARANTEED-MIB),
+    // a DEFVAL on an index column (DSMON-MIB), Integer32 in a SEQUENCE for an enumerated column
+    // (IEEE8023-LAG-MIB); ieee802dot1 at two OIDs (IEEE8021X-PAE-MIB, IEEE8021-CFM-V2-MIB).
+    "RMON2-MIB",       "BEGEMOT-SNMPD-MIB", "ISDN-MIB",   "SNMPv2-M2M-MIB",    "INT-SERV-GUARANTEED-MIB",
+    "DSMON-MIB",       "IEEE8023-LAG-MIB", "IEEE8021X-PAE-MIB", "IEEE8021-CFM-V2-MIB",
 };
 
 std::string corpus() { return source_file("tests/fixtures/mibs/ietf"); }
@@ -66,8 +74,11 @@ void expect_as_smidump_sees_it(const Compiled& compiled, const std::string& modu
         if (smi.kind == "notification" || smi.kind == "group" || smi.kind == "compliance" ||
             smi.kind == "capabilities")
             continue;
-        const auto found = ours.find(name);
-        if (found == ours.end() && smi.kind == "node") {
+        // A name another module of the tree has at another OID is MODULE::name.
+        auto found = ours.find(module_name + "::" + name);
+        if (found == ours.end()) found = ours.find(name);
+        // smidump's <unknown>: an arc named inside an OID value.
+        if (found == ours.end() && (smi.kind == "node" || smi.kind == "<unknown>")) {
             // A second name of a node (DLSW-MIB's null for zeroDotZero) is one node, under its first name.
             const bool same_oid = std::any_of(ours.begin(), ours.end(), [&](const auto& o) { return o.second.oid == smi.oid; });
             EXPECT_TRUE(same_oid) << name;
@@ -75,7 +86,7 @@ void expect_as_smidump_sees_it(const Compiled& compiled, const std::string& modu
         }
         ASSERT_NE(found, ours.end()) << name;
         EXPECT_EQ(found->second.oid, smi.oid) << name;
-        if (smi.kind == "node") continue;
+        if (smi.kind == "node" || smi.kind == "<unknown>") continue;
         EXPECT_EQ(found->second.access, smi.access) << name;
         expect_same_syntax(name, found->second.syntax, smi);
     }
@@ -85,7 +96,9 @@ TEST(MibCorpus, EveryObjectAsSmidumpSeesIt) {
     for (const char* module : kModules) {
         SCOPED_TRACE(module);
         Compile_Fixture fixture;
-        expect_as_smidump_sees_it(compile_by_name(fixture, {module}), module, module);
+        // smidump finds a module by its file's name.
+        const std::string file = std::string(module) == "BEGEMOT-SNMPD-MIB" ? corpus() + "/BEGEMOT-SNMPD.txt" : module;
+        expect_as_smidump_sees_it(compile_by_name(fixture, {module}), file, module);
     }
 }
 

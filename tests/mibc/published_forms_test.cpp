@@ -100,6 +100,34 @@ const Case kCases[] = {
      "E: (8,0) Object \"nowhere\" in notification \"n\" is not an object\r\n"
      "E: (9,0) Item \"n\" in group \"g\" is not an object\r\n"
      "\n*** main.mib parsed with 6 errors and 0 warnings\n"},
+    {"SMIv2 rules libsmi reads past: an INDEX on a table, a column twice in an INDEX, an index column's "
+     "DEFVAL, a second name for a node, a DEFVAL naming an OID not imported",
+     {{"main.mib",
+       "M DEFINITIONS ::= BEGIN\n"
+       "IMPORTS MODULE-IDENTITY, OBJECT-TYPE, Integer32, enterprises FROM SNMPv2-SMI;\n"
+       "m MODULE-IDENTITY LAST-UPDATED \"202601010000Z\" ORGANIZATION \"o\" CONTACT-INFO \"c\" DESCRIPTION \"d\"\n"
+       "    ::= { enterprises 9 }\n"
+       "fooTable OBJECT-TYPE SYNTAX SEQUENCE OF E MAX-ACCESS not-accessible STATUS current DESCRIPTION \"t\"\n"
+       "    INDEX { i } ::= { m 1 }\n"
+       "fooEntry OBJECT-TYPE SYNTAX E MAX-ACCESS not-accessible STATUS current DESCRIPTION \"e\" INDEX { i, i }\n"
+       "    ::= { fooTable 1 }\n"
+       "E ::= SEQUENCE { i Integer32, o OBJECT IDENTIFIER }\n"
+       "i OBJECT-TYPE SYNTAX Integer32 (1..9) MAX-ACCESS read-only STATUS current DESCRIPTION \"i\" DEFVAL { 1 }\n"
+       "    ::= { fooEntry 1 }\n"
+       "o OBJECT-TYPE SYNTAX OBJECT IDENTIFIER MAX-ACCESS read-only STATUS current DESCRIPTION \"o\"\n"
+       "    DEFVAL { snmpUDPDomain } ::= { fooEntry 2 }\n"
+       "p OBJECT IDENTIFIER ::= { m 2 }\n"
+       "q OBJECT IDENTIFIER ::= { m 2 }\n"
+       "END\n"}},
+     mibc::Compile_Result::success,
+     "W: (7,98) duplicate name \"i\" in INDEX list\r\n"
+     "W: (15,0) \"p\" and \"q\" have same registration value\r\n"
+     "W: (5,0) Table \"fooTable\" can have not INDEX items specified\r\n"
+     "W: (7,0) Sequence \"E\" and Row \"fooEntry\" should have related names\r\n"
+     "W: (7,95) Row \"fooEntry\" has index item \"i\" which must not have a DEFAULT value\r\n"
+     "W: (7,98) Row \"fooEntry\" has index item \"i\" which must not have a DEFAULT value\r\n"
+     "W: (13,13) \"o\" doesn't name OID object in current module\r\n"
+     "main.mib parsed successfully\n"},
 };
 
 TEST(PublishedForms, CompileOrSayWhere) {
