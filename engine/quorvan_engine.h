@@ -106,6 +106,16 @@ public:
     // another value. Taken when the receiver thread starts.
     int32_t SetLinkType(int32_t link);
     int32_t GetLinkType() const { return static_cast<int32_t>(serial_link_); }
+    // A pcapng capture of every frame on the line (Capture_Exception when
+    // the file cannot be made); the one running before ends.
+    int32_t StartCapture(const std::string& path) {
+        line_.start_capture(path);
+        return 0;
+    }
+    int32_t StopCapture() {
+        line_.stop_capture();
+        return 0;
+    }
 
     // Dial-up on the modem (engine/modem_calls.cpp).
     int32_t SetModemComm(const char* number);

@@ -595,6 +595,27 @@ QV_API int32_t GetConnectionState(void);
 QV_API int32_t SetLinkType(int32_t link);
 QV_API int32_t GetLinkType(void);
 
+/* ---- captures ------------------------------------------------------------ */
+
+/* Captures every frame the line sends and receives, from now on, into the
+ * pcapng file at path (created or emptied), with its time and direction (the
+ * epb_flags option) and its octets as they were on the line: one interface
+ * per line. Serial and TCP lines (PMPP or PPP frames, broken ones, half
+ * frames and noise included) use the link type LINKTYPE_USER0, read by the
+ * dissector installed as share/quorvan/wireshark/quorvan.lua; a UDP line's
+ * SNMP datagrams are IPv4/UDP packets (LINKTYPE_RAW) with the agent's side
+ * on port 161, the line's endpoint naming the interface. Each frame is
+ * written at once, so the file opens even when the run is killed. A capture
+ * running before ends. Returns QV_CAPTURE_OK, or QV_CAPTURE_REFUSED without
+ * an engine, for a NULL path, or when the file cannot be made
+ * (GetLastRefusal says why: "Cannot open the capture file PATH: REASON"). */
+#define QV_CAPTURE_OK 0
+#define QV_CAPTURE_REFUSED (-1)
+QV_API int32_t StartCapture(const char *path);
+/* Ends the capture, if one runs. Returns QV_CAPTURE_OK, or
+ * QV_CAPTURE_REFUSED without an engine. */
+QV_API int32_t StopCapture(void);
+
 /* ---- dial-up on a Hayes modem ------------------------------------------- */
 
 /* With the connection type 2 (modem) the line is a Hayes AT-command modem on
