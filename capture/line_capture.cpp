@@ -4,8 +4,6 @@
 
 #include "capture/ipv4_udp.h"
 
-Line_Capture::Line_Capture(const std::string& path) : file_(path) {}
-
 Line_Capture::~Line_Capture() {
     std::lock_guard hold(mutex_);
     write_rest();
@@ -44,17 +42,17 @@ void Line_Capture::write(pcapng::Direction direction, std::span<const uint8_t> o
     try {
         const bool datagrams = kind_ == Line_Kind::datagrams;
         if (!interface_)
-            interface_ = file_.add_interface(datagrams ? pcapng::Link_Type::raw_ip : pcapng::Link_Type::user0, name_);
+            interface_ = file_->add_interface(datagrams ? pcapng::Link_Type::raw_ip : pcapng::Link_Type::user0, name_);
         const auto now = std::chrono::system_clock::now();
         if (!datagrams) {
-            file_.write_packet(*interface_, direction, now, octets);
+            file_->write_packet(*interface_, direction, now, octets);
             return;
         }
         const bool from_agent = station_is_agent_ == (direction == pcapng::Direction::outbound);
         Udp_Ends ends;
         ends.source_port = from_agent ? kAgentPort : kManagerPort;
         ends.destination_port = from_agent ? kManagerPort : kAgentPort;
-        file_.write_packet(*interface_, direction, now, ipv4_udp_packet(ends, octets));
+        file_->write_packet(*interface_, direction, now, ipv4_udp_packet(ends, octets));
     } catch (const Capture_Exception& failure) {
         failure_ = failure.message();
     }

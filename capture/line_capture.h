@@ -8,17 +8,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "capture/pcapng_file.h"
 #include "capture/stream_frames.h"
 
 enum class Line_Kind : uint8_t {
-    frames,     // a serial line or a TCP stream: PMPP or PPP frames
-    datagrams,  // UDP: each datagram one SNMP message
+    frames = 1,     // a serial line or a TCP stream: PMPP or PPP frames
+    datagrams = 2,  // UDP: each datagram one SNMP message
 };
 
 class Line_Capture {
@@ -27,7 +29,9 @@ public:
     static constexpr uint16_t kManagerPort = 49152;  // the first dynamic port
 
     // Starts the file; Capture_Exception with the reason when it cannot.
-    explicit Line_Capture(const std::string& path);
+    explicit Line_Capture(const std::string& path) : Line_Capture(std::make_shared<Pcapng_File>(path)) {}
+    // A line of its own in a file other lines write to as well.
+    explicit Line_Capture(std::shared_ptr<Pcapng_File> file) : file_(std::move(file)) {}
     // Writes a half frame still open on the line.
     ~Line_Capture();
     Line_Capture(const Line_Capture&) = delete;
@@ -42,14 +46,14 @@ public:
 
     // Why the capture stopped writing (a full disk), if it did.
     std::optional<std::string> failure() const;
-    const std::string& path() const { return file_.path(); }
+    const std::string& path() const { return file_->path(); }
 
 private:
     void record(pcapng::Direction direction, std::span<const uint8_t> octets);
     void write(pcapng::Direction direction, std::span<const uint8_t> octets);  // mutex_ held
     void write_rest();                                                          // mutex_ held
 
-    Pcapng_File file_;
+    std::shared_ptr<Pcapng_File> file_;
     mutable std::mutex mutex_;
     Line_Kind kind_ = Line_Kind::frames;
     std::string name_ = "line";

@@ -716,6 +716,31 @@ QV_API int32_t PmppFrame(const uint8_t *information, uint16_t length, int32_t ad
 QV_API int32_t PmppUnframe(const uint8_t *frame, uint16_t length, int32_t *address, uint8_t *information,
                            uint16_t *information_length);
 
+/* ---- captures for tools (no engine needed) ------------------------------ */
+
+/* The same pcapng captures (see StartCapture) for a tool that reads and
+ * writes its lines itself: open a file, add a line for each interface, hand
+ * over each line's octets as they went out or came in (received octets of a
+ * line of frames may come in any pieces: they are cut into frames, noise and
+ * half frames as the station's receiver cuts them), and close it (a half
+ * frame still open is written then). One thread at a time per capture.
+ * OpenCapture returns NULL when the file cannot be made; AddCaptureLine
+ * returns the line's number (0, 1, ...) or -1; CaptureOctets returns 0, or -1
+ * for a bad argument or when the file cannot be written. GetLastRefusal says
+ * why. */
+typedef struct QV_Capture QV_Capture;
+#define QV_CAPTURE_FRAMES 1    /* a serial or TCP line: PMPP or PPP frames */
+#define QV_CAPTURE_DATAGRAMS 2 /* UDP: each datagram one SNMP message */
+#define QV_CAPTURE_INBOUND 1
+#define QV_CAPTURE_OUTBOUND 2
+QV_API QV_Capture *OpenCapture(const char *path);
+/* name: the device or endpoint; station_is_agent (UDP): non-zero when this
+ * side answers requests (its port is written as 161). */
+QV_API int32_t AddCaptureLine(QV_Capture *capture, const char *name, int32_t kind, int32_t station_is_agent);
+QV_API int32_t CaptureOctets(QV_Capture *capture, int32_t line, int32_t direction, const uint8_t *octets,
+                             uint32_t length);
+QV_API void CloseCapture(QV_Capture *capture);
+
 /* ---- the line's refusals ------------------------------------------------ */
 
 /* Why the serial port could not be opened at the last Init, SetRunParams or

@@ -80,6 +80,25 @@ python3 "$check" "$run/serial/field.pcapng" "$dissector" --snmp 3 --protocols st
 for n in 1 2 3; do python3 "$check" "$run/serial/central-$n.pcapng" "$dissector" --snmp 2 || status=1; done
 python3 "$check" "$run/serial/central-4.pcapng" "$dissector" --snmp 0 --protocols stmp || status=1
 
+# quorvan-gateway between net-snmp's snmpget on UDP and a field device on the
+# serial line: both sides in one capture.
+station gateway
+"$cli" --workdir "$run/gateway" field --port "$field_port" < /dev/null > "$run/gateway/field.txt" 2>&1 &
+field_pid=$!
+pids+=("$field_pid")
+wait_for "$run/gateway/field.txt" "Field device answering on"
+port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+"$build/cli/quorvan-gateway" field --udp "127.0.0.1:$port" --line "$central_port" \
+    --capture "$run/gateway/gateway.pcapng" > "$run/gateway/gateway.txt" 2>&1 &
+gateway_pid=$!
+pids+=("$gateway_pid")
+wait_for "$run/gateway/gateway.txt" "Gateway carrying SNMP"
+MIBS= MIBDIRS=/nonexistent snmpget -v1 -c public -t 5 -r 0 "127.0.0.1:$port" .1.3.6.1.4.1.1206.4.2.99.1.1.0 \
+    > "$run/gateway/snmpget.txt" 2>&1 || fail "snmpget through the gateway: $(cat "$run/gateway/snmpget.txt")"
+kill -KILL "$gateway_pid" "$field_pid"
+wait "$gateway_pid" "$field_pid" 2>/dev/null
+python3 "$check" "$run/gateway/gateway.pcapng" "$dissector" --snmp 4 --protocols pmpp,udp || status=1
+
 ppp=(--link ppp --secret orchid --restart-ms 150)
 session ppp "$field_port" "$central_port" "${ppp[@]}"
 python3 "$check" "$run/ppp/field.pcapng" "$dissector" --snmp 3 --protocols lcp,chap || status=1
