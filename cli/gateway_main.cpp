@@ -264,14 +264,15 @@ int run(const Options& options) {
 
     Gateway_Capture capture;
     if (!capture.open(options)) return 1;
-    // Every frame that goes out on the serial line, captured as it goes.
+    // What goes out is captured first: once the other side has it, so has
+    // the capture, even when the gateway is killed at once.
     const auto send_frame = [&](const Octets& frame) {
-        write_all(line, frame);
         capture.line(QV_CAPTURE_OUTBOUND, frame.data(), frame.size());
+        write_all(line, frame);
     };
     const auto send_datagram = [&](const Octets& message, const sockaddr_in& to) {
-        ::sendto(udp, message.data(), message.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
         capture.udp(QV_CAPTURE_OUTBOUND, message.data(), message.size());
+        ::sendto(udp, message.data(), message.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     };
     Frame_Reader reader;
     std::deque<Waiting> waiting;

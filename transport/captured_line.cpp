@@ -34,9 +34,10 @@ Read_Outcome Captured_Line::read(std::span<uint8_t> buffer, size_t& count) {
     return outcome;
 }
 
+// Captured before it goes out: once the peer has the frame, the capture holds
+// it too, even when this run is killed at once (a write that then fails is
+// reported on the display).
 bool Captured_Line::write(std::span<const uint8_t> octets) {
-    const bool written = line_.write(octets);
-    if (written)
-        if (const std::shared_ptr<Line_Capture> capture = this->capture()) capture->sent(octets);
-    return written;
+    if (const std::shared_ptr<Line_Capture> capture = this->capture()) capture->sent(octets);
+    return line_.write(octets);
 }
