@@ -213,7 +213,9 @@ public:
         }
         line_ = AddCaptureLine(capture_, options.line.c_str(), QV_CAPTURE_FRAMES, 0);
         // Toward a manager the gateway is the agent; toward an agent, the manager.
-        udp_ = AddCaptureLine(capture_, ("udp:" + (options.field ? options.udp : options.agent)).c_str(),
+        std::string udp = options.field ? options.udp : options.agent;
+        if (udp.rfind("udp:", 0) != 0) udp.insert(0, "udp:");
+        udp_ = AddCaptureLine(capture_, udp.c_str(),
                               QV_CAPTURE_DATAGRAMS, options.field ? 1 : 0);
         return true;
     }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/call_codes.h"
 #include "engine/ini_file.h"
 #include "engine/line.h"
 #include "engine/mib.h"
@@ -110,11 +111,11 @@ public:
     // the file cannot be made); the one running before ends.
     int32_t StartCapture(const std::string& path) {
         line_.start_capture(path);
-        return 0;
+        return static_cast<int32_t>(Capture_Result::ok);
     }
     int32_t StopCapture() {
         line_.stop_capture();
-        return 0;
+        return static_cast<int32_t>(Capture_Result::ok);
     }
 
     // Dial-up on the modem (engine/modem_calls.cpp).
