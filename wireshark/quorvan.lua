@@ -267,14 +267,21 @@ end
 local snmp_dissector = Dissector.get("snmp")
 local ppp_protocols = DissectorTable.get("ppp.protocol")
 
+-- Runs another dissector on the information field. One that meets a message
+-- it cannot read marks it Malformed in its own tree and raises an error,
+-- which ends its part only: the frame's fields stay as they were decoded.
+local function hand_over(dissect)
+    pcall(dissect)
+end
+
 -- An NTCIP message (IPI 0xC0 or 0xC1): STMP when the first octet has its high
 -- bit set, SNMP otherwise.
 local function ntcip_message(tvb, pinfo, tree)
     if tvb:len() == 0 then return end
     if tvb(0, 1):uint() >= 0x80 then
-        stmp.dissector:call(tvb, pinfo, tree)
+        hand_over(function() stmp.dissector:call(tvb, pinfo, tree) end)
     else
-        snmp_dissector:call(tvb, pinfo, tree)
+        hand_over(function() snmp_dissector:call(tvb, pinfo, tree) end)
     end
 end
 
@@ -323,7 +330,7 @@ local function pmpp_fields(body, pinfo, tree, subtree)
     if ipi == 0xC0 or ipi == 0xC1 then
         ntcip_message(information:tvb(), pinfo, tree)
     elseif ipi_names[ipi] ~= nil then
-        ppp_protocols:try(ipi, information:tvb(), pinfo, tree)
+        hand_over(function() ppp_protocols:try(ipi, information:tvb(), pinfo, tree) end)
     end
 end
 
@@ -343,8 +350,10 @@ local function ppp_fields(body, pinfo, tree, subtree)
     local information = body(4, size - 6):tvb()
     if protocol == 0xC1 or protocol == 0xC0 then
         ntcip_message(information, pinfo, tree)
-    elseif not ppp_protocols:try(protocol, information, pinfo, tree) then
+    elseif ppp_protocols:get_dissector(protocol) == nil then
         subtree:add_proto_expert_info(e_ipi)
+    else
+        hand_over(function() ppp_protocols:try(protocol, information, pinfo, tree) end)
     end
 end
 

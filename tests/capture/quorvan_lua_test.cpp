@@ -4,6 +4,10 @@
 // to Wireshark's PPP dissectors; broken frames flagged.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -130,6 +134,40 @@ TEST(QuorvanLua, BrokenFramesAndNoiseAreFlagged) {
               "4\t\tOctets outside any frame\n"
               "\t\tEscape octet without the octet it escapes\n"
               "1\t1\tSTMP message does not decode\n");
+}
+
+// Whatever the line brought: the fuzz corpora's frames and STMP messages,
+// and random octets framed with a good FCS; the dissector flags what it must
+// and never fails itself.
+TEST(QuorvanLua, HostileOctetsNeverBreakTheDissector) {
+    Temp_Dir dir;
+    std::vector<Bytes> frames;
+    for (const char* corpus : {"pmpp_decode", "ppp", "line_receiver"}) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::string(QUORVAN_SOURCE_DIR) + "/fuzz/corpus/" + corpus)) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            frames.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+    }
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(QUORVAN_SOURCE_DIR) + "/fuzz/corpus/stmp_response")) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const Bytes message{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        frames.push_back(framed(joined({{0x15, 0x13, 0xC1}, message})));
+    }
+    std::mt19937 random(30);
+    for (int i = 0; i < 200; ++i) {
+        Bytes body(random() % 40);
+        for (uint8_t& octet : body) octet = static_cast<uint8_t>(random());
+        if (i % 2 == 0 && body.size() > 3) body[3] = 0x80 + static_cast<uint8_t>(random() % 0x80);  // STMP
+        frames.push_back(framed(joined({{0x15, 0x13, 0xC1}, body})));
+        frames.push_back(framed(body, i % 3 == 0));
+    }
+    const std::string file = written(dir, "hostile.pcapng", frames);
+    const std::string detail = tshark(file, {"-V"});
+    const size_t failed = detail.find("Lua Error");
+    EXPECT_EQ(failed, std::string::npos) << detail.substr(failed > 2000 ? failed - 2000 : 0, 2500);
+    EXPECT_NE(detail.find("NTCIP PMPP Frame"), std::string::npos);
 }
 
 }  // namespace
