@@ -36,12 +36,15 @@
 #include "cli/trace_drain.h"
 
 #include "quorvan.h"
+#include "quorvan.hpp"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: quorvan-gateway field --udp [HOST]:PORT --line DEVICE [--drop N] [--baud B] [--timeout S]\n"
+    "                       [--capture FILE]\n"
     "       quorvan-gateway central --line DEVICE --agent HOST:PORT [--baud B] [--timeout S]\n"
+    "                       [--capture FILE]\n"
     "       quorvan-gateway --help | --version\n"
     "  field           an SNMP manager on UDP reaches the field device on the serial line\n"
     "  central         the central station on the serial line reaches the SNMP agent on UDP\n"
@@ -51,6 +54,7 @@ constexpr const char* kUsage =
     "  --drop N            the field device's drop address (default 1)\n"
     "  --baud B            the line's speed (default 9600)\n"
     "  --timeout S         seconds an answer is waited for (default 10)\n"
+    "  --capture FILE      write what both sides carry to FILE as pcapng\n"
     "  --help              print this text\n"
     "  --version           print the program's name and version\n"
     "Exit status: 2 for a usage error; otherwise it runs until stopped.\n";
@@ -64,6 +68,7 @@ using Clock = std::chrono::steady_clock;
 struct Options {
     bool field = false;
     std::string udp, line, agent;
+    std::string capture;  // empty: none
     int drop = 1;
     int baud = 9600;
     int time_out = 10;
@@ -83,6 +88,7 @@ std::optional<Options> parse(int argc, char** argv) {
         else if (name == "--drop") options.drop = std::atoi(value.c_str());
         else if (name == "--baud") options.baud = std::atoi(value.c_str());
         else if (name == "--timeout") options.time_out = std::atoi(value.c_str());
+        else if (name == "--capture") options.capture = value;
         else return std::nullopt;
     }
     if ((argc - 2) % 2 != 0 || options.line.empty() || options.time_out < 1) return std::nullopt;
@@ -229,6 +235,46 @@ std::optional<Octets> request_id_of(const Octets& message) {
                   message.begin() + static_cast<std::ptrdiff_t>(at + length));
 }
 
+// What both sides carry, in one pcapng file when --capture asks for it: the
+// serial line's frames and the UDP side's datagrams, each an interface.
+class Gateway_Capture {
+public:
+    Gateway_Capture() = default;
+    ~Gateway_Capture() {
+        if (capture_ != nullptr) CloseCapture(capture_);
+    }
+    Gateway_Capture(const Gateway_Capture&) = delete;
+    Gateway_Capture& operator=(const Gateway_Capture&) = delete;
+
+    // False (with the reason shown) when the file cannot be made.
+    bool open(const Options& options) {
+        if (options.capture.empty()) return true;
+        capture_ = OpenCapture(options.capture.c_str());
+        if (capture_ == nullptr) {
+            std::fprintf(stderr, "quorvan-gateway: %s\n", quorvan::last_refusal().c_str());
+            return false;
+        }
+        line_ = AddCaptureLine(capture_, options.line.c_str(), QV_CAPTURE_FRAMES, 0);
+        // Toward a manager the gateway is the agent; toward an agent, the manager.
+        std::string udp = options.field ? options.udp : options.agent;
+        if (udp.rfind("udp:", 0) != 0) udp.insert(0, "udp:");
+        udp_ = AddCaptureLine(capture_, udp.c_str(),
+                              QV_CAPTURE_DATAGRAMS, options.field ? 1 : 0);
+        return true;
+    }
+    void line(int32_t direction, const uint8_t* octets, size_t count) const { carried(line_, direction, octets, count); }
+    void udp(int32_t direction, const uint8_t* octets, size_t count) const { carried(udp_, direction, octets, count); }
+
+private:
+    void carried(int32_t line, int32_t direction, const uint8_t* octets, size_t count) const {
+        if (capture_ != nullptr && count > 0) CaptureOctets(capture_, line, direction, octets, static_cast<uint32_t>(count));
+    }
+
+    QV_Capture* capture_ = nullptr;
+    int32_t line_ = -1;
+    int32_t udp_ = -1;
+};
+
 // Who waits for an answer: a manager's socket address (field mode) or the
 // address a central station's request went to (central mode), with the
 // request's id (none for STMP).
@@ -276,6 +322,18 @@ int run(const Options& options) {
         say("Gateway carrying SNMP from the central station on " + options.line + " to the agent udp:" +
             options.agent + "\n");
 
+    Gateway_Capture capture;
+    if (!capture.open(options)) return 1;
+    // What goes out is captured first: once the other side has it, so has
+    // the capture, even when the gateway is killed at once.
+    const auto send_frame = [&](const Octets& frame) {
+        capture.line(QV_CAPTURE_OUTBOUND, frame.data(), frame.size());
+        write_all(line, frame);
+    };
+    const auto send_datagram = [&](const Octets& message, const sockaddr_in& to) {
+        capture.udp(QV_CAPTURE_OUTBOUND, message.data(), message.size());
+        ::sendto(udp, message.data(), message.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    };
     Frame_Reader reader;
     std::deque<Waiting> waiting;
     Octets datagram(kLongestDatagram);
@@ -292,11 +350,12 @@ int run(const Options& options) {
             const ssize_t n = ::recvfrom(udp, datagram.data(), datagram.size(), 0,
                                          reinterpret_cast<sockaddr*>(&sender), &size);
             if (n > 0) {
+                capture.udp(QV_CAPTURE_INBOUND, datagram.data(), static_cast<size_t>(n));
                 const Octets message(datagram.begin(), datagram.begin() + n);
                 if (options.field) {
                     if (auto frame = frame_of(message, options.drop)) {
                         waiting.push_back({sender, options.drop, now, request_id_of(message)});
-                        write_all(line, *frame);
+                        send_frame(*frame);
                         say("manager -> line: " + std::to_string(n) + " octets\n");
                     } else {
                         say("datagram too long for a frame: dropped\n");
@@ -304,7 +363,7 @@ int run(const Options& options) {
                 } else if (sender.sin_addr.s_addr != agent->sin_addr.s_addr || sender.sin_port != agent->sin_port) {
                     say("datagram not from the agent: dropped\n");
                 } else if (const auto asked = waiting_for(waiting, message); asked != waiting.end()) {
-                    if (auto frame = frame_of(message, asked->address)) write_all(line, *frame);
+                    if (auto frame = frame_of(message, asked->address)) send_frame(*frame);
                     waiting.erase(asked);
                     say("agent -> line: " + std::to_string(n) + " octets\n");
                 } else {
@@ -315,6 +374,7 @@ int run(const Options& options) {
         if ((fds[0].revents & (POLLIN | POLLHUP)) != 0) {
             uint8_t octets[512];
             const ssize_t n = ::read(line, octets, sizeof octets);
+            if (n > 0) capture.line(QV_CAPTURE_INBOUND, octets, static_cast<size_t>(n));
             for (ssize_t i = 0; i < n; ++i) {
                 const std::optional<Octets> frame = reader.add(octets[i]);
                 if (!frame) continue;
@@ -330,14 +390,12 @@ int run(const Options& options) {
                         say("device answer nobody waits for: dropped\n");
                         continue;
                     }
-                    ::sendto(udp, message->data(), message->size(), 0,
-                             reinterpret_cast<const sockaddr*>(&asked->sender), sizeof(sockaddr_in));
+                    send_datagram(*message, asked->sender);
                     waiting.erase(asked);
                     say("line -> manager: " + std::to_string(message->size()) + " octets\n");
                 } else {
                     waiting.push_back({{}, address, now, request_id_of(*message)});
-                    ::sendto(udp, message->data(), message->size(), 0, reinterpret_cast<const sockaddr*>(&*agent),
-                             sizeof(sockaddr_in));
+                    send_datagram(*message, *agent);
                     say("line -> agent: " + std::to_string(message->size()) + " octets\n");
                 }
             }

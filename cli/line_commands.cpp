@@ -49,6 +49,10 @@ bool open_line(const Cli_Options& options, int32_t role) {
 
 bool start_station(const Cli_Options& options, int32_t role) {
     const bool opened = options.modem ? open_modem_line(options, role) : open_line(options, role);
+    if (opened && !options.capture.empty() && StartCapture(options.capture.c_str()) != QV_CAPTURE_OK) {
+        show_refusal(quorvan::last_refusal());
+        return false;
+    }
     if (!opened) {
         const std::string refusal = quorvan::last_refusal();
         // Why, when the engine knows: in use, missing, not a terminal.

@@ -87,6 +87,9 @@ const char* const kUsage =
     "                  phase, and the messages travel as PPP protocol 0x00C1\n"
     "  --secret S      the CHAP secret (default: the configured PPP information)\n"
     "  --restart-ms N  the LCP restart timer in milliseconds (default 30000)\n"
+    "  --capture FILE  write every frame sent and received on the line, with\n"
+    "                  its time and direction, to FILE as pcapng (also macro\n"
+    "                  and dial; Wireshark reads it with quorvan.lua)\n"
     "\n"
     "Modem options (dial, field --modem):\n"
     "  --init TEXT     the initialisation string (default ATE0V1Q0&D2)\n"
@@ -225,6 +228,8 @@ std::optional<Cli_Options> parse_options(int argc, char** argv, std::string& err
         } else if (word == "--secret") {
             ok = value_of(word, options.secret);
             options.secret_given = true;
+        } else if (word == "--capture") {
+            ok = value_of(word, options.capture);
         } else if (word == "--restart-ms") {
             ok = number_of(word, options.restart_ms, 1, 3600000);
         } else if (word == "--idle-limit") {

@@ -36,6 +36,7 @@ struct Cli_Options {
     bool secret_given = false;
     int restart_ms = 0;         // the PPP restart timer; 0: the station's own
     int idle_limit = 0;         // field on tcp-listen: seconds a silent connection is kept; 0: the station's own
+    std::string capture;        // a pcapng file of the line's frames; empty: none
 
     // The modem (dial, field --modem): its settings; 0 or empty keeps the station's own.
     bool modem = false;

@@ -88,6 +88,11 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/mibs/ DESTINATION ${CMAKE_INSTALL_DATADI
 install(FILES ${PROJECT_SOURCE_DIR}/examples/demo-session.mac ${PROJECT_SOURCE_DIR}/examples/README.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvan/examples COMPONENT runtime)
 
+# The Wireshark dissector for the captures of serial and TCP lines; a user
+# copies it into ~/.local/lib/wireshark/plugins/ for Wireshark to load it.
+install(FILES ${PROJECT_SOURCE_DIR}/wireshark/quorvan.lua DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvan/wireshark
+        COMPONENT runtime)
+
 # Bash completion, where bash-completion looks for it on demand.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/quorvan-cli.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quorvan-cli COMPONENT runtime)

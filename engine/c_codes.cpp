@@ -70,6 +70,8 @@ static_assert(named(QV_NODE_LEAF_OR_GROUP, Node_Found::leaf_or_group));
 static_assert(named(QV_NODE_NOT_FOUND, Node_Found::not_found));
 
 static_assert(QV_SET_STORED == set_result::kStored);
+static_assert(named(QV_CAPTURE_OK, Capture_Result::ok));
+static_assert(named(QV_CAPTURE_REFUSED, Capture_Result::refused));
 static_assert(QV_SET_BAD_VALUE == set_result::kBadValue);
 static_assert(QV_SET_READ_ONLY == set_result::kReadOnly);
 static_assert(named(QV_SET_UNKNOWN_NAME, Set_Name_Result::unknown_name));

@@ -25,3 +25,9 @@ enum class Dial_Result : int32_t { not_connected = 0, connected = 1 };
 // SetInstanceValue's answer for a name the tree does not know (the answers
 // for an instance are tree/instance_value.h's set_result).
 enum class Set_Name_Result : int32_t { unknown_name = 2 };
+
+// What StartCapture and StopCapture answer.
+enum class Capture_Result : int32_t {
+    refused = -1,  // no engine, no file name, or a file that cannot be made
+    ok = 0,
+};

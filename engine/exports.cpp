@@ -622,6 +622,17 @@ QV_API int32_t GetLinkType(void) {
     return on_engine<int32_t>(-1, nullptr, [](Quorvan& q) { return q.GetLinkType(); });
 }
 
+// ---- captures
+
+QV_API int32_t StartCapture(const char* path) {
+    if (path == nullptr) return refused("no capture file is given: the name is NULL");
+    return on_engine<int32_t>(QV_CAPTURE_REFUSED, nullptr, [&](Quorvan& q) { return q.StartCapture(path); });
+}
+
+QV_API int32_t StopCapture(void) {
+    return on_engine<int32_t>(QV_CAPTURE_REFUSED, nullptr, [](Quorvan& q) { return q.StopCapture(); });
+}
+
 // ---- dial-up on a Hayes modem
 
 QV_API int32_t SetModemComm(const char* number, const char* /*unused*/) {

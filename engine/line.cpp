@@ -37,6 +37,7 @@ bool Line::use_serial_port(const std::string& name, uint16_t baud, std::string& 
         serial_port_.set_rts(true);
         serial_port_.set_timeouts();
         line_port_.use(std::make_unique<Serial_Line>(serial_port_, name, baud));
+        captured_.name_line(name, false);
         return true;
     } catch (const Throwable& refused) {
         // The port's own reason (in use, missing, not a terminal) before
@@ -93,6 +94,7 @@ bool Line::open_network(const std::string& port_text, Role role) {
     }
     if (opened) {
         line_port_.use(std::move(line));
+        captured_.name_line(port_text, role == Role::field);
         serial_in_use_.reset();
     } else if (serial_in_use_) {
         std::string ignored;
@@ -116,7 +118,7 @@ void Line::start_receiver(const STMF& stmf, Display display, Status_Report statu
         display_ = display;
     }
     receiver_.set_stmf(&stmf);
-    receiver_thread_.start(std::move(display), std::move(status), line_port_);
+    receiver_thread_.start(std::move(display), std::move(status), captured_);
     receiver_handle_ = reinterpret_cast<void*>(receiver_thread_.handle());
 }
 
@@ -133,6 +135,7 @@ void Line::use_modem(const std::string& device, uint16_t baud) {
     serial_in_use_.reset();
     modem_.set_port(device, baud);
     line_port_.use(std::make_unique<Modem_Line>(modem_));
+    captured_.name_line(device, false);
     receiver_thread_.resume();
 }
 

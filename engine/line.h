@@ -17,6 +17,7 @@
 #include "field/error_injection.h"
 #include "field/field_device.h"
 #include "field/field_device_settings.h"
+#include "transport/captured_line.h"
 #include "transport/modem_line.h"
 #include "transport/modem_ovr.h"
 #include "transport/receiver_thread.h"
@@ -94,6 +95,12 @@ public:
     void set_modem_prompt(Modem_Prompt prompt);
     void show_modem_notice(const std::string& title, const std::string& text);
 
+    // Captures every frame sent and received into a pcapng file from now on
+    // (Capture_Exception when the file cannot be made); the capture
+    // running before ends.
+    void start_capture(const std::string& path) { captured_.start(std::make_shared<Line_Capture>(path)); }
+    void stop_capture() { captured_.stop(); }
+
     // For feeding octets straight to the receiver, as the fuzz target does.
     TA_Receiver& receiver() { return receiver_; }
     Error_Mode error_mode() const { return error_injection_.mode(); }
@@ -119,8 +126,9 @@ private:
     Modem_Prompt modem_prompt_;  // guarded by modem_notice_mutex_
     Display display_;            // the receiver thread's; guarded by modem_notice_mutex_
     Switched_Line line_port_;  // the serial port or a socket line
+    Captured_Line captured_{line_port_};  // what the sender and the receiver thread use
     Data_Link_Layer data_link_{random_};
-    TA_Sender sender_{line_port_};
+    TA_Sender sender_{captured_};
     NTCIP_Station station_{sender_};
     Field_Device_Settings field_settings_;
     ErrorInjection error_injection_;

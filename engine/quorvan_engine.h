@@ -12,6 +12,7 @@
 
 #include "codec/request_id.h"
 #include "dynobj/dyn_file.h"
+#include "engine/call_codes.h"
 #include "engine/ini_file.h"
 #include "engine/line.h"
 #include "engine/mib.h"
@@ -135,6 +136,16 @@ public:
     // another value. Taken when the receiver thread starts.
     int32_t SetLinkType(int32_t link);
     int32_t GetLinkType() const { return static_cast<int32_t>(serial_link_); }
+    // A pcapng capture of every frame on the line (Capture_Exception when
+    // the file cannot be made); the one running before ends.
+    int32_t StartCapture(const std::string& path) {
+        line_.start_capture(path);
+        return static_cast<int32_t>(Capture_Result::ok);
+    }
+    int32_t StopCapture() {
+        line_.stop_capture();
+        return static_cast<int32_t>(Capture_Result::ok);
+    }
 
     // Dial-up on the modem (engine/modem_calls.cpp).
     int32_t SetModemComm(const char* number);

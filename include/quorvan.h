@@ -624,6 +624,27 @@ QV_API int32_t GetConnectionState(void);
 QV_API int32_t SetLinkType(int32_t link);
 QV_API int32_t GetLinkType(void);
 
+/* ---- captures ------------------------------------------------------------ */
+
+/* Captures every frame the line sends and receives, from now on, into the
+ * pcapng file at path (created or emptied), with its time and direction (the
+ * epb_flags option) and its octets as they were on the line: one interface
+ * per line. Serial and TCP lines (PMPP or PPP frames, broken ones, half
+ * frames and noise included) use the link type LINKTYPE_USER0, read by the
+ * dissector installed as share/quorvan/wireshark/quorvan.lua; a UDP line's
+ * SNMP datagrams are IPv4/UDP packets (LINKTYPE_RAW) with the agent's side
+ * on port 161, the line's endpoint naming the interface. Each frame is
+ * written at once, so the file opens even when the run is killed. A capture
+ * running before ends. Returns QV_CAPTURE_OK, or QV_CAPTURE_REFUSED without
+ * an engine, for a NULL path, or when the file cannot be made
+ * (GetLastRefusal says why: "Cannot open the capture file PATH: REASON"). */
+#define QV_CAPTURE_OK 0
+#define QV_CAPTURE_REFUSED (-1)
+QV_API int32_t StartCapture(const char *path);
+/* Ends the capture, if one runs. Returns QV_CAPTURE_OK, or
+ * QV_CAPTURE_REFUSED without an engine. */
+QV_API int32_t StopCapture(void);
+
 /* ---- dial-up on a Hayes modem ------------------------------------------- */
 
 /* With the connection type 2 (modem) the line is a Hayes AT-command modem on
@@ -727,6 +748,31 @@ QV_API int32_t PmppFrame(const uint8_t *information, uint16_t length, int32_t ad
  * is missing or the room is too small. */
 QV_API int32_t PmppUnframe(const uint8_t *frame, uint16_t length, int32_t *address, uint8_t *information,
                            uint16_t *information_length);
+
+/* ---- captures for tools (no engine needed) ------------------------------ */
+
+/* The same pcapng captures (see StartCapture) for a tool that reads and
+ * writes its lines itself: open a file, add a line for each interface, hand
+ * over each line's octets as they went out or came in (received octets of a
+ * line of frames may come in any pieces: they are cut into frames, noise and
+ * half frames as the station's receiver cuts them), and close it (a half
+ * frame still open is written then). One thread at a time per capture.
+ * OpenCapture returns NULL when the file cannot be made; AddCaptureLine
+ * returns the line's number (0, 1, ...) or -1; CaptureOctets returns 0, or -1
+ * for a bad argument or when the file cannot be written. GetLastRefusal says
+ * why. */
+typedef struct QV_Capture QV_Capture;
+#define QV_CAPTURE_FRAMES 1    /* a serial or TCP line: PMPP or PPP frames */
+#define QV_CAPTURE_DATAGRAMS 2 /* UDP: each datagram one SNMP message */
+#define QV_CAPTURE_INBOUND 1
+#define QV_CAPTURE_OUTBOUND 2
+QV_API QV_Capture *OpenCapture(const char *path);
+/* name: the device or endpoint; station_is_agent (UDP): non-zero when this
+ * side answers requests (its port is written as 161). */
+QV_API int32_t AddCaptureLine(QV_Capture *capture, const char *name, int32_t kind, int32_t station_is_agent);
+QV_API int32_t CaptureOctets(QV_Capture *capture, int32_t line, int32_t direction, const uint8_t *octets,
+                             uint32_t length);
+QV_API void CloseCapture(QV_Capture *capture);
 
 /* ---- the line's refusals ------------------------------------------------ */
 

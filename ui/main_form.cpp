@@ -8,9 +8,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QStatusBar>
 
 #include "quorvan.h"
+#include "quorvan.hpp"
 #include "ui/call_log.h"
 #include "ui/dyn_defined.h"
 #include "ui/dyn_table_form.h"
@@ -70,6 +72,22 @@ void TMainForm::build_menus() {
     save->setObjectName("Save1");
     save->setShortcut(QKeySequence("Ctrl+S"));
     file->addAction("Save &As", this, &TMainForm::save_log_as)->setObjectName("SaveAs1");
+    // While checked, every frame of the line goes to a pcapng file (Wireshark
+    // reads it with share/quorvan/wireshark/quorvan.lua).
+    QAction* capture = file->addAction("&Capture...");
+    capture->setObjectName("Capture1");
+    capture->setCheckable(true);
+    connect(capture, &QAction::toggled, this, [this, capture](bool on) {
+        if (!on) {
+            StopCapture();
+            return;
+        }
+        const QString path = QFileDialog::getSaveFileName(this, "Capture", QString(), "pcapng (*.pcapng)");
+        if (!path.isEmpty() && StartCapture(path.toLocal8Bit().constData()) == QV_CAPTURE_OK) return;
+        if (!path.isEmpty()) QMessageBox::warning(this, "Capture", QString::fromStdString(quorvan::last_refusal()));
+        const QSignalBlocker quiet(capture);
+        capture->setChecked(false);
+    });
     file->addSeparator();
     file->addAction("&Properties", this, [this] { TPropertiesFm(this).exec(); })->setObjectName("Properties1");
     file->addAction("&Options")->setObjectName("Options1");

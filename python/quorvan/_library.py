@@ -85,6 +85,8 @@ def _declare(lib: ctypes.CDLL) -> None:
         "GetMacroHandle": (i32, []),
         "WaitForMacro": (i32, [i32, out_text]),
         "GetLastRefusal": (ctypes.c_void_p, []),
+        "StartCapture": (i32, [text]),
+        "StopCapture": (i32, []),
     }
     for name, (result, arguments) in signatures.items():
         function = getattr(lib, name)

@@ -121,6 +121,16 @@ class Engine:
             reasons = {2: "unknown name", 3: "bad value", 4: "read-only"}
             raise Refused("SetInstanceValue", c.refusal_reason(f"{name}: {reasons.get(result, result)}"))
 
+    def start_capture(self, path: Union[str, Path]) -> None:
+        """Captures every frame of the line from now on into a pcapng file
+        (Wireshark reads it with share/quorvan/wireshark/quorvan.lua)."""
+        if self._lib.StartCapture(str(path).encode()) != 0:
+            raise Refused("StartCapture", c.refusal_reason(f"{path}: the capture did not start"))
+
+    def stop_capture(self) -> None:
+        """Ends the capture, if one runs."""
+        self._lib.StopCapture()
+
     def tree(self) -> List[TreeEntry]:
         """Every node of the loaded tree, in identifier order."""
         listing = ctypes.c_void_p()

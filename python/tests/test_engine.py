@@ -1,6 +1,7 @@
 """The Python module against a field device over pseudo-terminals."""
 from __future__ import annotations
 
+import subprocess
 from pathlib import Path
 
 import pytest
@@ -26,6 +27,7 @@ def test_engine_without_a_line_reads_the_tree(central: Path) -> None:
 @pytest.mark.parametrize("call, reason", [
     (lambda engine: engine.node("noSuchThing"), "no node has that name or OID"),
     (lambda engine: engine.set_value("demoTemperature.0", 99), "does not fit the object's syntax"),
+    (lambda engine: engine.start_capture("/no-such-folder/line.pcapng"), "Cannot open the capture file"),
 ])
 def test_refusals_are_exceptions_with_their_reason(central: Path, call, reason: str) -> None:
     with Engine(central) as engine:
@@ -54,6 +56,17 @@ def test_get_set_and_get_next_as_central_station(central: Path, field_device) ->
         refused = engine.set({"demoTemperature.0": 1000})
         assert not refused.ok and refused.status == SnmpStatus.BAD_VALUE and refused.index == 1
         assert any("demoTemperature" in line for line in engine.lines)
+
+
+def test_a_capture_holds_the_request_and_its_answer(central: Path, field_device, tmp_path: Path) -> None:
+    capture = tmp_path / "line.pcapng"
+    with Engine(central, port=field_device.central_port, timeout=3) as engine:
+        engine.start_capture(capture)
+        assert engine.get("demoTemperature.0").ok
+        engine.stop_capture()
+    read = subprocess.run(["tshark", "-n", "-r", str(capture), "-T", "fields", "-e", "frame.packet_flags_direction"],
+                          capture_output=True, text=True, check=True)
+    assert read.stdout.split() == ["0x00000002", "0x00000001"]
 
 
 @pytest.mark.parametrize("name, value, shown", [

@@ -60,6 +60,10 @@ const Refusal_Case kCases[] = {
     {"DoPPPEventT", [] { return DoPPPEventT(nullptr, 0, nullptr) == -1; }},
     {"SendLCPRawMessage", [] { Owned_Text frame; return SendLCPRawMessage("No-Such-Packet", frame.out(), 1, nullptr) == -1; }},
     {"SetLinkType", [] { return SetLinkType(7) == -1; }},
+    {"StartCapture", [] { return StartCapture(nullptr) == QV_CAPTURE_REFUSED; }},
+    {"OpenCapture", [] { return OpenCapture("/no-such-folder/line.pcapng") == nullptr; }},
+    {"AddCaptureLine", [] { return AddCaptureLine(nullptr, "line", QV_CAPTURE_FRAMES, 0) == -1; }},
+    {"CaptureOctets", [] { return CaptureOctets(nullptr, 0, QV_CAPTURE_INBOUND, nullptr, 0) == -1; }},
     {"SetModemComm", [] { return SetModemComm(nullptr, nullptr) == -1; }},
     {"GetModemComm", [] { return GetModemComm(nullptr) == -1; }},
     {"GetLinkText", [] { Owned_Text text{GetLinkText(99, 0)}; return text.get() == nullptr; }},
@@ -100,6 +104,10 @@ TEST_F(Last_Refusal, TheReasonIsTheFailuresOwn) {
 
     EXPECT_EQ(SetInstanceValue("noSuchNode", "1", 0), QV_SET_UNKNOWN_NAME);
     EXPECT_EQ(last_refusal(), "no instance has that name");
+
+    EXPECT_EQ(StartCapture("/no-such-folder/line.pcapng"), QV_CAPTURE_REFUSED);
+    EXPECT_EQ(last_refusal(), "Cannot open the capture file /no-such-folder/line.pcapng: No such file or directory");
+    EXPECT_EQ(StopCapture(), QV_CAPTURE_OK);
 }
 
 TEST_F(Last_Refusal, WithoutAnEngineTheReasonSaysSo) {

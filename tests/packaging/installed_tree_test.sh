@@ -20,7 +20,7 @@ soname=$(readelf -d "$libdir/libquorvan.so.0" | sed -n 's/.*(SONAME).*\[\(.*\)\]
 [ "$soname" = libquorvan.so.0 ] || fail "SONAME is '$soname', not libquorvan.so.0"
 [ -f "$libdir/libquorvan.so.$version" ] || fail "no libquorvan.so.$version"
 for file in include/quorvan.h share/quorvan/mibs/Mibi share/quorvan/mibs/prelude/rfc-smi.mib \
-            share/quorvan/mibs/demo.out share/bash-completion/completions/quorvan-cli \
+            share/quorvan/mibs/demo.out share/quorvan/wireshark/quorvan.lua share/bash-completion/completions/quorvan-cli \
             share/man/man1/quorvan-cli.1.gz share/doc/quorvan/copyright; do
     [ -f "$prefix/$file" ] || fail "$file not installed"
 done
