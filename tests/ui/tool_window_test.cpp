@@ -26,6 +26,7 @@
 #include "tests/ui/modal_answer.h"
 #include "ui/call_log.h"
 #include "ui/engine_callbacks.h"
+#include "ui/line_activity.h"
 #include "ui/main_form.h"
 #include "ui/ppp_options_dialog.h"
 #include "ui/tool_form.h"
@@ -257,7 +258,7 @@ private slots:
         TToolForm form;
         const size_t carried = cable_->carried(0);
         child<QPushButton>(&form, "SendMessageButton")->click();
-        QCOMPARE(main_form.activity_view().toPlainText(), QString("No connection"));
+        QCOMPARE(main_form.activity_view().toPlainText().mid(Line_Activity::kStampWidth), QString("No connection"));
         QTest::qWait(50);
         QCOMPARE(cable_->carried(0), carried);
         engine_callbacks::attach(nullptr);

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QTextBlock>
 #include <QFile>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <thread>
 #include <cstdlib>
 
@@ -29,6 +31,7 @@
 #include "ui/edit_byte_form.h"
 #include "ui/engine_callbacks.h"
 #include "ui/inst_select_form.h"
+#include "ui/line_activity.h"
 #include "ui/macro_form.h"
 #include "ui/user_input_form.h"
 #include "ui/request_record.h"
@@ -55,6 +58,14 @@ QStringList file_lines(const QString& path) {
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
     return lines;
 }
+
+// The view's and the log's lines without the time each starts with.
+const QRegularExpression& stamp_pattern() {
+    static const QRegularExpression stamp(R"(^\d\d:\d\d:\d\d\.\d\d\d )", QRegularExpression::MultilineOption);
+    return stamp;
+}
+bool is_stamped(const QString& line) { return stamp_pattern().match(line).hasMatch(); }
+QString unstamped(QString text) { return text.remove(stamp_pattern()); }
 
 QTreeWidgetItem* find_node(QTreeWidget* tree, const QString& text) {
     const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
@@ -117,12 +128,13 @@ private slots:
         form.show_activity("one line without feed");
         QCOMPARE(view.blockCount(), 1);
         form.show_activity("two\nthree\n");  // a final feed adds no empty line
-        QCOMPARE(view.toPlainText(), QString("one line without feed\ntwo\nthree"));
+        QCOMPARE(unstamped(view.toPlainText()), QString("one line without feed\ntwo\nthree"));
         form.show_activity(QString("back") + QChar(8) + "space");
-        QCOMPARE(view.document()->lastBlock().text(), QString("back space"));
+        QCOMPARE(unstamped(view.document()->lastBlock().text()), QString("back space"));
         QVERIFY(form.log_changed());
 
-        // 22 + 4 + 6 + 11 characters with their line ends so far; fill up to 20000.
+        // 22 + 4 + 6 + 11 characters with their line ends so far (their time
+        // stamps not counted); fill up to 20000.
         const QString line99(99, 'x');  // 100 with its line end
         QString text;
         int count = 22 + 4 + 6 + 11;
@@ -132,17 +144,48 @@ private slots:
         }
         text += QString(20000 - count - 1, 'y');  // exactly 20000: still shown
         form.show_activity(text);
-        QVERIFY(view.document()->lastBlock().text().startsWith('y'));
-        QVERIFY(view.toPlainText().startsWith("one line"));
+        QVERIFY(unstamped(view.document()->lastBlock().text()).startsWith('y'));
+        QVERIFY(unstamped(view.toPlainText()).startsWith("one line"));
         form.show_activity("newest");  // beyond 20000: the view restarts with it
-        QCOMPARE(view.toPlainText(), QString("newest"));
+        QCOMPARE(unstamped(view.toPlainText()), QString("newest"));
         form.show_activity("after");
-        QCOMPARE(view.toPlainText(), QString("newest\nafter"));
-        QCOMPARE(view.textCursor().position(), view.document()->characterCount() - 1);
+        QCOMPARE(unstamped(view.toPlainText()), QString("newest\nafter"));
+        // The caret rests at the start of the newest line.
+        QCOMPARE(view.textCursor().position(), view.document()->lastBlock().position());
 
-        const QString log = read_file(TMainForm::kLogFile);
-        QVERIFY(log.startsWith(QString("one line without feedtwo\nthree\nback") + QChar(8) + "space" + line99));
-        QVERIFY(log.endsWith("newestafter"));
+        // The log has every line on its own, each with its time at its start.
+        const QStringList log = file_lines(TMainForm::kLogFile);
+        for (const QString& line : log) QVERIFY2(is_stamped(line), qPrintable(line));
+        QCOMPARE(unstamped(log.mid(0, 4).join('\n')),
+                 QString("one line without feed\ntwo\nthree\nback") + QChar(8) + "space");
+        QCOMPARE(unstamped(log.mid(log.size() - 2).join('\n')), QString("newest\nafter"));
+    }
+
+    void receiver_time_stamps_move_to_the_line_start() {
+        const QTime now(9, 8, 7, 6);
+        QCOMPARE(Line_Activity::stamped(" 11:52:58.531Received:", now), QString("11:52:58.531 Received:"));
+        QCOMPARE(Line_Activity::stamped(" 11:52:58.531Sent:", now), QString("11:52:58.531 Sent:"));
+        QCOMPARE(Line_Activity::stamped("Values have been updated.", now), QString("09:08:07.006 Values have been updated."));
+        QCOMPARE(Line_Activity::stamped("", now), QString("09:08:07.006 "));
+    }
+
+    void a_long_frame_dump_leaves_the_view_at_the_line_start() {
+        TMainForm form(QV_ROLE_CENTRAL, *call_log_);
+        form.resize(500, 300);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QPlainTextEdit& view = form.activity_view();
+        QString dump;
+        for (int i = 0; i < 300; ++i) dump += "7E ";
+        form.show_activity(" 11:52:58.531Received:\nSNMP Get Response\n");
+        form.show_activity(dump);
+        QCoreApplication::processEvents();
+        QVERIFY(view.horizontalScrollBar()->maximum() > 0);  // the dump is wider than the view
+        QCOMPARE(view.horizontalScrollBar()->value(), 0);
+        form.show_activity("Values have been updated.\n");
+        QCoreApplication::processEvents();
+        QCOMPARE(view.horizontalScrollBar()->value(), 0);
+        QVERIFY(unstamped(view.document()->lastBlock().text()) == "Values have been updated.");
     }
 
     void display_from_another_thread_arrives_in_order() {
@@ -153,7 +196,7 @@ private slots:
         });
         sender.join();
         QTRY_COMPARE(form.activity_view().blockCount(), 50);
-        QCOMPARE(form.activity_view().document()->lastBlock().text(), QString("line 49"));
+        QCOMPARE(unstamped(form.activity_view().document()->lastBlock().text()), QString("line 49"));
         engine_callbacks::attach(nullptr);
     }
 
