@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSettings>
+#include <QSplitter>
 #include <QStatusBar>
 
 #include "quorvan.h"
@@ -15,6 +17,7 @@
 #include "ui/dyn_defined.h"
 #include "ui/dyn_table_form.h"
 #include "ui/engine_callbacks.h"
+#include "ui/exchange_pane.h"
 #include "ui/inst_select_form.h"
 #include "ui/link_names.h"
 #include "ui/macro_form.h"
@@ -44,7 +47,12 @@ TMainForm::TMainForm(int32_t role, Call_Log& call_log, QWidget* parent)
     view_->setReadOnly(true);
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);
     view_->setFont(QFont("Monospace"));
-    setCentralWidget(view_);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName("MainSplitter");
+    exchanges_ = new Exchange_Pane(QSettings().value(kExchangeLimitKey, Exchange_Model::kDefaultLimit).toInt(), splitter);
+    splitter->addWidget(view_);
+    splitter->addWidget(exchanges_);
+    setCentralWidget(splitter);
     send_form_ = new TSendMSGFm(record_, call_log_, this);
     if (role == QV_ROLE_FIELD) field_browser_ = new TInstSelectFm(TInstSelectFm::Mode::field, this);
 
@@ -57,7 +65,7 @@ TMainForm::TMainForm(int32_t role, Call_Log& call_log, QWidget* parent)
         statusBar()->addWidget(label);
     build_menus();
     connect(send_form_, &TSendMSGFm::sent, this, [this] { resend_->setEnabled(true); });
-    resize(900, 600);
+    resize(1200, 700);
 }
 
 TMainForm::~TMainForm() { engine_callbacks::attach(nullptr); }
@@ -134,6 +142,7 @@ void TMainForm::enable_menus() {
 
 void TMainForm::show_activity(const QString& text) {
     if (activity_.show(text)) log_changed_ = true;
+    exchanges_->read(text);
 }
 
 void TMainForm::show_status(int32_t connection_type, int32_t connection_state, int32_t link_state,

@@ -112,3 +112,15 @@ inline constexpr const char* kNetworkConnection = "Network";
 inline constexpr const char* kPppOptionsCaption = "PPP Configure Options";
 inline constexpr const char* kNotADecimalNumber = "%1: \"%2\" is not a decimal number from 0 to 4294967295.";
 }  // namespace texts
+
+namespace texts {
+// The exchange list.
+inline constexpr const char* kExchangeFilterHint = "Filter: object, type, request id, outcome or any text";
+inline constexpr const char* kExchangeAll = "All rows";
+inline constexpr const char* kExchangeProblems = "Errors, time-outs, frame faults";
+inline constexpr const char* kExchangeOk = "Answers without error";
+inline constexpr const char* kExchangeRequests = "Requests";
+inline constexpr const char* kExchangeEvents = "Line events";
+inline constexpr const char* kExchangeExport = "Export CSV...";
+inline constexpr const char* kExchangeCsvFilter = "Comma-separated values (*.csv)";
+}  // namespace texts

@@ -2,22 +2,71 @@
 // of pseudo-terminals, quorvan-cli as the field device on the other: a Get
 // composed in the send-message window crosses the line, and its answer is
 // explained in the line-activity view.
+#include <QAbstractProxyModel>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTableView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <set>
 
 #include "cli/null_modem.h"
 #include "quorvan.h"
+#include "quorvan.hpp"
 #include "tests/support/child_process.h"
 #include "tests/support/sample.h"
 #include "tests/support/temp_dir.h"
 #include "ui/call_log.h"
+#include "ui/engine_callbacks.h"
+#include "ui/exchange_pane.h"
 #include "ui/inst_select_form.h"
 #include "ui/main_form.h"
 #include "ui/send_msg_form.h"
 #include "ui/station.h"
+
+namespace {
+template <typename W>
+W* child(QObject* parent, const char* name) {
+    W* found = parent->findChild<W*>(name);
+    if (found == nullptr) qFatal("no %s", name);
+    return found;
+}
+
+// Sends one request as the windows do, its texts to the display callback,
+// and waits for its outcome.
+quorvan::Outcome exchange(quorvan::Request request) {
+    request.protocol("SNMP").class_name("Class B").community("Orchid").address(1);
+    const int32_t id = SendData(request.c_record(), engine_callbacks::display, engine_callbacks::edit, 1);
+    if (id < 0) return {};
+    quorvan::Outcome outcome = quorvan::outcome(id);
+    ClearErrorState(id);
+    return outcome;
+}
+
+quorvan::Outcome get(const char* name) {
+    quorvan::Request request;
+    request.kind(quorvan::Request_Kind::get).add(name);
+    return exchange(request);
+}
+
+// Changes the field device's faults and waits until it has taken them.
+void inject(const Child_Process& field, const std::string& faults) {
+    const size_t from = field.output_size();
+    field.send_line("inject " + faults);
+    if (!field.wait_for("Injecting: " + faults, from)) qFatal("the field device took no %s", faults.c_str());
+}
+
+// The rows of the list whose outcome is the one given.
+QList<int> rows_with(const Exchange_Model& model, Exchange_Outcome outcome) {
+    QList<int> rows;
+    for (int k = 0; k < model.rowCount(); ++k)
+        if (model.row(k).outcome == outcome) rows << k;
+    return rows;
+}
+}  // namespace
 
 class Line_Test : public QObject {
     Q_OBJECT
@@ -50,6 +99,110 @@ private slots:
             QVERIFY(shown.contains("Object Name = demoInteger.0"));
             QVERIFY(QString::fromStdString(central_dir.read("quorvanlog.txt")).contains("SNMP Get Response"));
             QVERIFY(form.findChild<QAction*>("Resend1")->isEnabled());
+            Shutdown();
+        }
+        QCOMPARE(field.stop(), 0);
+    }
+
+    // A mixed session: answers without error, an error answer, a bad FCS and
+    // a time-out each stand as their own coloured row, and 200 requests are
+    // all kept with their answers.
+    void the_exchange_list_keeps_every_exchange_with_its_outcome() {
+        Null_Modem cable;
+        Temp_Dir central_dir;
+        Temp_Dir field_dir;
+        copy_sample_into(central_dir);
+        copy_sample_into(field_dir);
+        Child_Process field({QUORVAN_CLI, "--workdir", field_dir.path(), "field", "--port", cable.second()});
+        QVERIFY2(field.wait_for("Field device answering on " + cable.second()), field.output().c_str());
+
+        Working_Directory in_dir(central_dir.path());
+        {
+            Call_Log call_log;
+            TMainForm form(QV_ROLE_CENTRAL, call_log);
+            QVERIFY(start_station(form, {QString::fromStdString(cable.first()), 0}));
+            engine_callbacks::attach(&form);
+            Exchange_Pane& pane = form.exchange_pane();
+            const Exchange_Model& model = pane.model();
+
+            QCOMPARE(get("demoInteger.0").result, 0);
+            quorvan::Request read_only;
+            read_only.kind(quorvan::Request_Kind::set).add("demoCounter.0", "5", 0x41);
+            const quorvan::Outcome refused = exchange(read_only);
+            QVERIFY(refused.status != 0);
+            inject(field, "bad-crc");
+            QVERIFY(get("demoInteger.0").flags().has(quorvan::Flag::invalid_crc));
+            inject(field, "no-response");
+            QVERIFY(get("demoInteger.0").flags().has(quorvan::Flag::no_response));
+            inject(field, "none");
+            for (int k = 0; k < 200; ++k) QCOMPARE(get("demoByte.0").result, 0);
+
+            QTRY_COMPARE_WITH_TIMEOUT(rows_with(model, Exchange_Outcome::ok).size(), 201, 10000);
+            const QList<int> sent = rows_with(model, Exchange_Outcome::sent);
+            QCOMPARE(sent.size(), 204);
+            std::set<int> ids;
+            for (int k : sent) {
+                const Exchange_Row& row = model.row(k);
+                QCOMPARE(row.direction, Exchange_Direction::sent);
+                QCOMPARE(row.protocol, QString("SNMP"));
+                QCOMPARE(row.drop, 1);
+                QVERIFY(row.octets.startsWith('\x7E'));
+                ids.insert(row.request_id);
+            }
+            QCOMPARE(ids.size(), size_t{204});
+            const Exchange_Row& first = model.row(sent.first());
+            QCOMPARE(first.type, QString("Get Request"));
+            QCOMPARE(first.objects, QString("demoInteger.0"));
+            const int answer = model.partner_of(sent.first());
+            QVERIFY(answer > sent.first());
+            QCOMPARE(model.row(answer).outcome, Exchange_Outcome::ok);
+            QCOMPARE(model.row(answer).type, QString("Get Response"));
+
+            const QList<int> errors = rows_with(model, Exchange_Outcome::error);
+            QCOMPARE(errors.size(), 1);
+            const Exchange_Row& error = model.row(errors.first());
+            QCOMPARE(error.objects, QString("demoCounter.0"));
+            QVERIFY2(error.outcome_text.startsWith(exchange_text::snmp_error_status(refused.status) +
+                                                   QString(" (index %1)").arg(refused.index)),
+                     qPrintable(error.outcome_text));
+            const QList<int> faults = rows_with(model, Exchange_Outcome::frame_fault);
+            QCOMPARE(faults.size(), 1);
+            QVERIFY(model.row(faults.first()).outcome_text.startsWith("Bad CRC"));
+            QCOMPARE(rows_with(model, Exchange_Outcome::timed_out).size(), 1);
+
+            // Each outcome has its own colour.
+            std::set<QRgb> colours;
+            for (int k : {answer, errors.first(), faults.first(), rows_with(model, Exchange_Outcome::timed_out).first(),
+                          sent.first()})
+                colours.insert(model.data(model.index(k, 0), Qt::BackgroundRole).value<QBrush>().color().rgb());
+            QCOMPARE(colours.size(), size_t{5});
+
+            // Selecting the error answer shows its English text and the octets of both sides.
+            QTableView* list = child<QTableView>(&form, "ExchangeList");
+            const auto* proxy = static_cast<const QAbstractProxyModel*>(list->model());
+            list->setCurrentIndex(proxy->mapFromSource(model.index(errors.first(), 0)));
+            const QString detail = child<QPlainTextEdit>(&form, "ExchangeDetail")->toPlainText();
+            QVERIFY(detail.contains("SNMP Error Status:"));
+            const QString hex = child<QPlainTextEdit>(&form, "ExchangeHexView")->toPlainText();
+            QVERIFY2(hex.startsWith("Sent:\n0000  7E "), qPrintable(hex));
+            QVERIFY(hex.contains("\nReceived:\n0000  7E "));
+            QVERIFY(hex.contains("demoCounter") == false);  // octets, not names
+
+            // The outcome choice and the text filter.
+            child<QComboBox>(&form, "ExchangeOutcomeFilter")->setCurrentIndex(1);
+            QCOMPARE(list->model()->rowCount(), 3);
+            child<QLineEdit>(&form, "ExchangeFilter")->setText("CRC");
+            QCOMPARE(list->model()->rowCount(), 1);
+            child<QComboBox>(&form, "ExchangeOutcomeFilter")->setCurrentIndex(0);
+            child<QLineEdit>(&form, "ExchangeFilter")->setText("demoCounter");
+            QCOMPARE(list->model()->rowCount(), 2);
+
+            // Exported: a heading and one line per row.
+            QVERIFY(pane.export_csv(QString::fromStdString(central_dir.path()) + "/exchanges.csv"));
+            const QStringList csv = QString::fromStdString(central_dir.read("exchanges.csv")).split('\n', Qt::SkipEmptyParts);
+            QCOMPARE(csv.size(), model.rowCount() + 1);
+            QCOMPARE(csv.first(), QString("Time,Direction,Drop,Protocol,Type,Request ID,Objects,Outcome"));
+            engine_callbacks::attach(nullptr);
             Shutdown();
         }
         QCOMPARE(field.stop(), 0);

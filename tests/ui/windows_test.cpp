@@ -30,6 +30,9 @@
 #include "ui/dyn_table_form.h"
 #include "ui/edit_byte_form.h"
 #include "ui/engine_callbacks.h"
+#include "ui/exchange_model.h"
+#include "ui/exchange_reader.h"
+#include "ui/hex_dump.h"
 #include "ui/inst_select_form.h"
 #include "ui/line_activity.h"
 #include "ui/macro_form.h"
@@ -186,6 +189,50 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(view.horizontalScrollBar()->value(), 0);
         QVERIFY(unstamped(view.document()->lastBlock().text()) == "Values have been updated.");
+    }
+
+    void hex_pane_has_offsets_pairs_and_ascii() {
+        QByteArray octets("\x7E\x05\x13\xC1" "0" "ABCDEFGHIJKLMNOPQ", 22);
+        QCOMPARE(hex_dump(octets), QString("0000  7E 05 13 C1 30 41 42 43  44 45 46 47 48 49 4A 4B  ~...0ABCDEFGHIJK\n"
+                                           "0010  4C 4D 4E 4F 50 51                                 LMNOPQ\n"));
+        QCOMPARE(hex_dump({}), QString());
+    }
+
+    void exchange_reader_takes_rows_from_the_display_texts() {
+        std::vector<Exchange_Row> rows;
+        Exchange_Reader reader([&rows](Exchange_Row row) { rows.push_back(std::move(row)); });
+        const QTime now(10, 0);
+        // An STMP request: its English text, then its octets.
+        reader.read("  80   : Hi order bit set => STMP Format.\n    Hi order nibble set to indicate Get Request.\n"
+                    "      06 06 04 02 63 01 02 00   : \n      Object Name = demoByte.0\n", now);
+        QVERIFY(rows.empty());
+        reader.read(" Sending:\n7E 83 13 C0 80 ", now);
+        reader.read("\nDecoding Message:", now);
+        reader.read("Message timed out, deleting request", now);
+        reader.read(" 10:00:01.250Received:\n", now);  // an answer to no request of ours
+        reader.read("7E 83 13 ", now);
+        reader.read("Bad CRC in message received.", now);
+        QCOMPARE(rows.size(), size_t{4});
+        QCOMPARE(rows[0].protocol, QString("STMP"));
+        QCOMPARE(rows[0].type, QString("Get Request"));
+        QCOMPARE(rows[0].objects, QString("demoByte.0"));
+        QCOMPARE(rows[0].drop, 32);  // 0x83: drop 32 in one address octet
+        QCOMPARE(rows[0].octets.size(), 5);
+        QCOMPARE(rows[1].outcome, Exchange_Outcome::timed_out);
+        QCOMPARE(rows[2].direction, Exchange_Direction::received);
+        QCOMPARE(rows[2].time, QTime(10, 0, 1, 250));
+        QCOMPARE(rows[2].outcome, Exchange_Outcome::error);
+        QCOMPARE(rows[3].outcome, Exchange_Outcome::frame_fault);
+
+        // Past its limit the list lets the oldest rows go.
+        Exchange_Model model(3);
+        for (int k = 0; k < 5; ++k) {
+            Exchange_Row row;
+            row.request_id = k;
+            model.add(row);
+        }
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.row(0).request_id, 2);
     }
 
     void display_from_another_thread_arrives_in_order() {
