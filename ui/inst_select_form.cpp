@@ -17,6 +17,7 @@
 
 #include "quorvan.hpp"
 #include "ui/engine_text.h"
+#include "ui/set_value.h"
 #include "ui/texts.h"
 
 namespace {
@@ -313,7 +314,8 @@ QString TIndexFm::instance_suffix() const {
     return suffix;
 }
 
-TSetValueFm::TSetValueFm(const QString& object_name, const QString& value, QWidget* parent) : QDialog(parent) {
+TSetValueFm::TSetValueFm(const QString& object_name, const QString& value, QWidget* parent)
+    : QDialog(parent), object_name_(object_name) {
     setObjectName("TSetValueFm");
     setWindowTitle("Set Value");
     auto* name = new QLineEdit(object_name, this);
@@ -321,14 +323,20 @@ TSetValueFm::TSetValueFm(const QString& object_name, const QString& value, QWidg
     name->setReadOnly(true);
     value_ = new QLineEdit(value, this);
     value_->setObjectName("Value");
+    typed_ = new QLabel(this);
+    typed_->setObjectName("SetValueTyped");
+    typed_->setWordWrap(true);
+    connect(value_, &QLineEdit::textChanged, this, &TSetValueFm::show_typed);
+    show_typed();
     auto* ok = button(this, "ok", "OK");
     auto* cancel = button(this, "cancel", "Cancel");
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok, &QPushButton::clicked, this, &TSetValueFm::accept_typed);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* form = new QFormLayout;
     form->addRow("Object", name);
     form->addRow("Value", value_);
+    form->addRow(texts::kSetValueSent, typed_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -339,3 +347,24 @@ TSetValueFm::TSetValueFm(const QString& object_name, const QString& value, QWidg
 }
 
 QString TSetValueFm::value() const { return value_->text(); }
+
+void TSetValueFm::show_typed() {
+    if (value_->text().isEmpty()) {
+        typed_->setText(texts::kSetValueUnset);
+        typed_->setStyleSheet(QString());
+        return;
+    }
+    const Set_Value typed = set_value_for(object_name_, value_->text());
+    typed_->setText(typed.accepted() ? typed.shown : typed.refusal);
+    typed_->setStyleSheet(typed.accepted() ? QString() : QStringLiteral("color: red"));
+}
+
+void TSetValueFm::accept_typed() {
+    // An empty value leaves the object to be sent without one, as before.
+    if (!value_->text().isEmpty() && !set_value_for(object_name_, value_->text()).accepted()) {
+        show_typed();
+        value_->setFocus();
+        return;
+    }
+    accept();
+}

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -91,5 +92,11 @@ public:
     QString value() const;
 
 private:
+    // Shows the value as a Set will carry it, or why it is none of the syntax.
+    void show_typed();
+    void accept_typed();
+
+    QString object_name_;
     QLineEdit* value_;
+    QLabel* typed_;
 };

@@ -239,7 +239,8 @@ void TMainForm::browse() {
     }
     TInstSelectFm& browser = send_form_->browser();
     browser.load_tree("isotree.txt");
-    browser.exec();
+    // What the user chose goes straight to the send window.
+    if (browser.exec() == QDialog::Accepted) send_form_->take_selected_objects();
 }
 
 void TMainForm::run_macro() { TMacroFm(this).exec(); }

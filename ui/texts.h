@@ -124,3 +124,20 @@ inline constexpr const char* kExchangeEvents = "Line events";
 inline constexpr const char* kExchangeExport = "Export CSV...";
 inline constexpr const char* kExchangeCsvFilter = "Comma-separated values (*.csv)";
 }  // namespace texts
+
+namespace texts {
+// Set values, checked against the object's syntax before they are sent.
+inline constexpr const char* kSetNotANumber = "\"%1\" is not a whole number (%2).";
+inline constexpr const char* kSetOutOfRange = "%1 is outside the object's range %2..%3.";
+inline constexpr const char* kSetNotAnOid = "\"%1\" is not an object identifier in dotted form (1.3.6.1...).";
+inline constexpr const char* kSetNotAnAddress = "\"%1\" is not an IP address (four numbers 0..255 with dots).";
+inline constexpr const char* kSetNotPrintable = "A DisplayString holds printable ASCII characters only.";
+inline constexpr const char* kSetNotHex = "\"%1\" is not octets written as hexadecimal pairs (41 42 43).";
+inline constexpr const char* kSetSizeExact = "%1 octets given; the object holds exactly %2.";
+inline constexpr const char* kSetSizeRange = "%1 octets given; the object holds %2 to %3.";
+inline constexpr const char* kSetNoSuchObject = "%1 is no object of the loaded MIB.";
+inline constexpr const char* kSetValueRefused = "The value for %1 cannot be sent: %2";
+inline constexpr const char* kSetValueUnset = "(no value)";
+inline constexpr const char* kSetValuesTip = "The value each object's Set carries, as its syntax reads it";
+inline constexpr const char* kSetValueSent = "Sent as";
+}  // namespace texts

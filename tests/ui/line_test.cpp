@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTableView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,12 +20,15 @@
 #include "tests/support/child_process.h"
 #include "tests/support/sample.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/modal_answer.h"
 #include "ui/call_log.h"
 #include "ui/engine_callbacks.h"
 #include "ui/exchange_pane.h"
 #include "ui/inst_select_form.h"
 #include "ui/main_form.h"
 #include "ui/send_msg_form.h"
+#include "ui/texts.h"
+#include "ui/set_value.h"
 #include "ui/station.h"
 
 namespace {
@@ -202,6 +206,124 @@ private slots:
             const QStringList csv = QString::fromStdString(central_dir.read("exchanges.csv")).split('\n', Qt::SkipEmptyParts);
             QCOMPARE(csv.size(), model.rowCount() + 1);
             QCOMPARE(csv.first(), QString("Time,Direction,Drop,Protocol,Type,Request ID,Objects,Outcome"));
+            engine_callbacks::attach(nullptr);
+            Shutdown();
+        }
+        QCOMPARE(field.stop(), 0);
+    }
+
+    // Every writable scalar syntax of the sample MIB in one Set from the
+    // windows: the octets on the line carry each value as its syntax
+    // encodes it, and texts that are no value of the syntax are refused
+    // before anything is sent.
+    void a_set_from_the_windows_sends_what_was_typed() {
+        Null_Modem cable;
+        Temp_Dir central_dir;
+        Temp_Dir field_dir;
+        copy_sample_into(central_dir);
+        copy_sample_into(field_dir);
+        Child_Process field({QUORVAN_CLI, "--workdir", field_dir.path(), "field", "--port", cable.second()});
+        QVERIFY2(field.wait_for("Field device answering on " + cable.second()), field.output().c_str());
+
+        const struct {
+            const char* object;
+            const char* typed;
+            QByteArray binding_value;  // tag, length and contents as they go on the line
+        } sets[] = {
+            {"demoInteger.0", "-5", QByteArray::fromHex("0201FB")},
+            {"demoByte.0", "200", QByteArray::fromHex("020200C8")},
+            {"demoTemperature.0", "-40", QByteArray::fromHex("0201D8")},
+            {"demoMode.0", "2", QByteArray::fromHex("020102")},
+            {"demoOctets.0", "DE AD be ef", QByteArray::fromHex("0404DEADBEEF")},
+            {"demoName.0", "Orchid St", QByteArray::fromHex("04094F7263686964205374")},
+            {"demoObjectId.0", "1.3.6.1.4.1.1206", QByteArray::fromHex("06072B060104018936")},
+            {"demoGauge.0", "70000", QByteArray::fromHex("4203011170")},
+            {"demoTicks.0", "360000", QByteArray::fromHex("4303057E40")},  // 7E: stuffed on the line
+            {"demoAddress.0", "10.0.0.7", QByteArray::fromHex("40040A000007")},
+            {"demoPercent.0", "100", QByteArray::fromHex("020164")},
+            {"demoLabel.0", "lane 3", QByteArray::fromHex("04066C616E652033")},
+        };
+
+        Working_Directory in_dir(central_dir.path());
+        {
+            Call_Log call_log;
+            TMainForm form(QV_ROLE_CENTRAL, call_log);
+            QVERIFY(start_station(form, {QString::fromStdString(cable.first()), 0}));
+            engine_callbacks::attach(&form);
+            TSendMSGFm& send = form.send_form();
+            TInstSelectFm& browser = send.browser();
+            QStringList names;
+            for (const auto& set : sets) names << set.object;
+            browser.set_selected_objects(names);
+            auto* selected = child<QListWidget>(&browser, "ListBox1");
+            const auto type_value = [&](int row, const QString& typed) {
+                selected->setCurrentRow(row);
+                when_modal<QDialog>(
+                    [typed](QDialog* dialog) {
+                        child<QLineEdit>(dialog, "Value")->setText(typed);
+                        child<QPushButton>(dialog, "ok")->click();
+                        // A refused text keeps the window open, with its reason.
+                        if (dialog->isVisible()) dialog->reject();
+                    },
+                    "TSetValueFm");
+                child<QPushButton>(&browser, "SetValue1")->click();
+            };
+            for (int row = 0; row < names.size(); ++row) type_value(row, sets[row].typed);
+            QCOMPARE(browser.values().size(), names.size());
+            send.take_selected_objects();
+            child<QRadioButton>(&send, "Set1Button")->setChecked(true);
+
+            // Each object shows the value its Set carries.
+            auto* shown = child<QListWidget>(&send, "SetValueList");
+            QCOMPARE(shown->count(), names.size());
+            QCOMPARE(shown->item(1)->text(), QString("200 (INTEGER)"));
+            QCOMPARE(shown->item(4)->text(), QString("DE AD BE EF (OCTET STRING, 4 octets)"));
+
+            const Exchange_Model& model = form.exchange_pane().model();
+            child<QPushButton>(&send, "Send")->click();
+            QTRY_COMPARE_WITH_TIMEOUT(rows_with(model, Exchange_Outcome::ok).size(), 1, 10000);
+            const QList<int> sent = rows_with(model, Exchange_Outcome::sent);
+            QCOMPARE(sent.size(), 1);
+            // The frame's contents without the octet stuffing of the line (7D 5E for 7E, 7D 5D for 7D).
+            QByteArray frame = model.row(sent.first()).octets;
+            frame.replace(QByteArray::fromHex("7D5E"), QByteArray::fromHex("7E")).replace(QByteArray::fromHex("7D5D"), QByteArray::fromHex("7D"));
+            for (const auto& set : sets) {
+                // Each binding: the object's identifier, then its value.
+                QVERIFY2(frame.contains(set.binding_value), qPrintable(QString(set.object) + " in " + frame.toHex(' ')));
+            }
+            QCOMPARE(model.row(model.partner_of(sent.first())).outcome_text, QString("noError"));
+
+            // Texts that are no value of their object's syntax stop the Set, with the reason.
+            const struct {
+                int row;
+                const char* typed;
+                const char* reason;
+            } refused[] = {
+                {1, "256", "outside the object's range 0..255"},
+                {0, "12x", "is not a whole number"},
+                {4, "DE AD", "the object holds exactly 4"},
+                {6, "one.two", "is not an object identifier"},
+                {9, "10.0.0", "is not an IP address"},
+                {7, "-1", "outside the object's range 0..4294967295"},
+                {11, "a label longer than 16", "the object holds 0 to 16"},
+            };
+            for (const auto& bad : refused) {
+                // Typed into the set-value window: refused there.
+                const QString before = browser.values()[bad.row];
+                type_value(bad.row, bad.typed);
+                QCOMPARE(browser.values()[bad.row], before);
+                const Set_Value value = set_value_for(names[bad.row], bad.typed);
+                QVERIFY2(value.refusal.contains(bad.reason), qPrintable(value.refusal));
+            }
+            // Objects without a value say so beside them, and go without one when the user says so.
+            browser.set_selected_objects(names);
+            type_value(0, "7");
+            send.take_selected_objects();
+            child<QRadioButton>(&send, "Set1Button")->setChecked(true);
+            QVERIFY(shown->item(1)->text() == texts::kSetValueUnset);
+            answer_box(QMessageBox::No);  // "Some values have not been set!": send anyway
+            child<QPushButton>(&send, "Send")->click();
+            QTRY_COMPARE_WITH_TIMEOUT(rows_with(model, Exchange_Outcome::sent).size(), 2, 10000);
             engine_callbacks::attach(nullptr);
             Shutdown();
         }
