@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "quorvan.h"
@@ -80,7 +81,10 @@ private slots:
             QCOMPARE(GetConnectionState(), 1);
             QVERIFY(sim.traced("call 5550100 -> 5550200 connected"));
             const QPlainTextEdit& view = form.activity_view();
-            QTRY_VERIFY(view.toPlainText().contains("Connected, Initiating PPP over dialup line\nPPP Starting up..."));
+            // Two lines, one after the other, each after its time.
+            static const QRegularExpression announced(
+                R"(Connected, Initiating PPP over dialup line\n\d\d:\d\d:\d\d\.\d\d\d PPP Starting up\.\.\.)");
+            QTRY_VERIFY(view.toPlainText().contains(announced));
 
             // Both labels follow the link: LCP opens, CHAP both ways, Network.
             QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(&tools, "LinkStateLabel")->text(), QString("Opened"), kPatienceMs);
