@@ -19,6 +19,7 @@
 #include "ui/engine_callbacks.h"
 #include "ui/exchange_pane.h"
 #include "ui/inst_select_form.h"
+#include "ui/line_work.h"
 #include "ui/link_names.h"
 #include "ui/macro_form.h"
 #include "ui/send_msg_form.h"
@@ -226,7 +227,9 @@ void TMainForm::send_message() { send_form_->exec(); }
 
 void TMainForm::resend() {
     if (!record_.filled()) return;
-    SendData(record_.request().c_record(), engine_callbacks::display, engine_callbacks::edit, 0);
+    run_off_window_thread(this, texts::kSending, [this] {
+        return SendData(record_.request().c_record(), engine_callbacks::display, engine_callbacks::edit, 0);
+    });
 }
 
 void TMainForm::browse() {
@@ -290,8 +293,10 @@ void TMainForm::load_dyn_table() {
 }
 
 void TMainForm::load_dyn_file(const QString& name) {
-    const int32_t refused =
-        DynObjLoadFile(QFile::encodeName(name).constData(), engine_callbacks::display, engine_callbacks::edit);
+    const QByteArray path = QFile::encodeName(name);
+    const int32_t refused = run_off_window_thread(this, texts::kDynLoadRunning, [&path] {
+        return DynObjLoadFile(path.constData(), engine_callbacks::display, engine_callbacks::edit);
+    });
     if (refused < 0) return;  // the engine said why in the line activity
     dyn_defined::mark_all();
     for (int32_t k = 0; k < refused; ++k) QMessageBox::warning(this, texts::kWarnings, texts::kDynSyncFailed);

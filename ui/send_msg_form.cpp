@@ -21,6 +21,7 @@
 #include "ui/dyn_defined.h"
 #include "ui/engine_callbacks.h"
 #include "ui/inst_select_form.h"
+#include "ui/line_work.h"
 #include "ui/request_record.h"
 #include "ui/set_value.h"
 #include "ui/texts.h"
@@ -258,7 +259,9 @@ void TSendMSGFm::SendClick() {
         return;
     }
     record_.mark_filled();
-    const int32_t result = SendData(record_.request().c_record(), engine_callbacks::display, engine_callbacks::edit, 0);
+    const int32_t result = run_off_window_thread(this, texts::kSending, [this] {
+        return SendData(record_.request().c_record(), engine_callbacks::display, engine_callbacks::edit, 0);
+    });
     emit sent();
     if (result < 0) {
         QMessageBox::critical(this, texts::kError, texts::kSendFailed);

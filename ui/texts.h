@@ -140,4 +140,9 @@ inline constexpr const char* kSetValueRefused = "The value for %1 cannot be sent
 inline constexpr const char* kSetValueUnset = "(no value)";
 inline constexpr const char* kSetValuesTip = "The value each object's Set carries, as its syntax reads it";
 inline constexpr const char* kSetValueSent = "Sent as";
+
+// Work on the line, while the windows wait for it.
+inline constexpr const char* kDynSyncRunning = "Writing dynamic object %1 into the device (five Sets)...";
+inline constexpr const char* kDynLoadRunning = "Writing the dynamic objects of the file into the device...";
+inline constexpr const char* kSending = "Sending...";
 }  // namespace texts

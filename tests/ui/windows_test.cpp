@@ -14,7 +14,10 @@
 #include <QTreeWidget>
 #include <QLabel>
 #include <QTextBlock>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <thread>
@@ -514,6 +517,41 @@ private slots:
         QVERIFY(dyn_defined::is_defined(4));
         QCOMPARE(DynObjSaveFile("synced.dyn"), 0);
         QVERIFY(read_file("synced.dyn").contains("4\r\n!Owner\r\npublic\r\n7\r\n0\r\n0\r\n1\r\ndemoInteger.0\r\n\r\n"));
+    }
+
+    // Five Sets a quarter second apart: the window thread keeps answering
+    // while they go, and the progress window says what runs.
+    void the_window_thread_answers_while_a_dynamic_object_is_written() {
+        qputenv("QUORVAN_DYNOBJ_PAUSE_MS", "250");
+        TDynTableFm form(5);
+        auto* tree = child<QTreeWidget>(&form, "TreeView1");
+        tree->setCurrentItem(find_node(tree, "demoInteger.0"));
+        child<QPushButton>(&form, "add")->click();
+        child<QSpinBox>(&form, "AddressDrop")->setValue(3);
+
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longest_gap = 0;
+        bool progress_shown = false;
+        QTimer beat;
+        beat.setInterval(10);
+        connect(&beat, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longest_gap = std::max(longest_gap, now - last);
+            last = now;
+            if (auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
+                progress_shown = progress_shown || progress->objectName() == "LineWorkProgress";
+        });
+        clock.start();
+        beat.start();
+        child<QPushButton>(&form, "ok")->click();
+        const qint64 took = clock.elapsed();
+        beat.stop();
+        qputenv("QUORVAN_DYNOBJ_PAUSE_MS", "0");
+        QVERIFY2(took >= 1000, qPrintable(QString::number(took)));  // the four pauses did pass
+        QVERIFY2(longest_gap < 100, qPrintable(QString::number(longest_gap)));
+        QVERIFY(progress_shown);
+        QVERIFY(dyn_defined::is_defined(5));
     }
 
     void tools_menu_loads_and_saves_dyn_files() {
