@@ -45,6 +45,7 @@ TSendMSGFm::TSendMSGFm(Request_Record& record, Call_Log& call_log, QWidget* pare
     setObjectName("TSendMSGFm");
     setWindowTitle(texts::kSendMessage);
     browser_ = new TInstSelectFm(TInstSelectFm::Mode::central, this);
+    browser_->set_device_reader([this](const QString& instance) { return read_from_device(instance); });
 
     class_ = named(new QComboBox(this), "ClassComboBox");
     class_->addItems({texts::kPoll, texts::kClassB});
@@ -268,6 +269,30 @@ void TSendMSGFm::SendClick() {
         call_log_.write(QString(texts::kSendDataFailed).arg(result));
     }
     accept();
+}
+
+TInstSelectFm::Device_Read TSendMSGFm::read_from_device(const QString& instance) {
+    // A Get to the device this window addresses, its outcome waited for off the window thread.
+    quorvan::Request request;
+    request.protocol(QV_PROTOCOL_SNMP)
+        .class_name(texts::kClassB)
+        .community(community_->currentText().toLatin1().toStdString())
+        .address(address_->value())
+        .kind(quorvan::Request_Kind::get)
+        .add(instance.toLatin1().toStdString());
+    quorvan::Outcome outcome;
+    run_off_window_thread(browser_, QString(texts::kReading).arg(instance), [&request, &outcome] {
+        const int32_t id = SendData(request.c_record(), engine_callbacks::display, engine_callbacks::edit, 1);
+        if (id < 0) return id;
+        outcome = quorvan::outcome(id);
+        ClearErrorState(id);
+        return 0;
+    });
+    TInstSelectFm::Device_Read read;
+    read.time = QTime::currentTime();
+    read.read = outcome.result == 0;
+    read.failure = outcome.known() ? QString::fromLatin1(outcome.message.c_str()).trimmed() : QString(texts::kSendFailed);
+    return read;
 }
 
 void TSendMSGFm::take_selected_objects() {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "ui/inst_select_form.h"
 #include "ui/message_file.h"
 
 class Call_Log;
@@ -16,7 +17,6 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class Request_Record;
-class TInstSelectFm;
 
 class TSendMSGFm : public QDialog {
     Q_OBJECT
@@ -60,6 +60,7 @@ private:
     // Types each value by its object's syntax into the request; false (after
     // saying why) when a text is no value of the syntax.
     bool type_set_values();
+    TInstSelectFm::Device_Read read_from_device(const QString& instance);
 
     Request_Record& record_;
     Call_Log& call_log_;

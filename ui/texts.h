@@ -145,4 +145,16 @@ inline constexpr const char* kSetValueSent = "Sent as";
 inline constexpr const char* kDynSyncRunning = "Writing dynamic object %1 into the device (five Sets)...";
 inline constexpr const char* kDynLoadRunning = "Writing the dynamic objects of the file into the device...";
 inline constexpr const char* kSending = "Sending...";
+inline constexpr const char* kReading = "Reading %1 from the device...";
+
+// The object browser's search, details and reading from the device.
+inline constexpr const char* kSearchHint = "Find: name, OID or DESCRIPTION words (Enter: next)";
+inline constexpr const char* kSearchNotFound = "Nothing found for \"%1\".";
+inline constexpr const char* kDetailsRange = "Range: %1..%2";
+inline constexpr const char* kDetailsSize = "Size: %1 octets";
+inline constexpr const char* kDetailsNoDescription = "(The loaded MIB gives no DESCRIPTION for this object.)";
+inline constexpr const char* kReadFromDevice = "Read from device";
+inline constexpr const char* kReadAt = "Read from the device at %1";
+inline constexpr const char* kNotRead = "Not read from the device (%1): %2";
+inline constexpr const char* kNotReadable = "Choose an instance (.0 or a table row) to read it from the device.";
 }  // namespace texts

@@ -5,7 +5,9 @@
 #include <QAbstractProxyModel>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QRadioButton>
 #include <QTableView>
 #include <QPlainTextEdit>
@@ -206,6 +208,48 @@ private slots:
             const QStringList csv = QString::fromStdString(central_dir.read("exchanges.csv")).split('\n', Qt::SkipEmptyParts);
             QCOMPARE(csv.size(), model.rowCount() + 1);
             QCOMPARE(csv.first(), QString("Time,Direction,Drop,Protocol,Type,Request ID,Objects,Outcome"));
+            engine_callbacks::attach(nullptr);
+            Shutdown();
+        }
+        QCOMPARE(field.stop(), 0);
+    }
+
+    // The browser's "read from device": a Get of the chosen instance now, its
+    // value shown with the time it was read.
+    void the_browser_reads_an_instance_from_the_device() {
+        Null_Modem cable;
+        Temp_Dir central_dir;
+        Temp_Dir field_dir;
+        copy_sample_into(central_dir);
+        copy_sample_into(field_dir);
+        Child_Process field({QUORVAN_CLI, "--workdir", field_dir.path(), "field", "--port", cable.second()});
+        QVERIFY2(field.wait_for("Field device answering on " + cable.second()), field.output().c_str());
+
+        Working_Directory in_dir(central_dir.path());
+        {
+            Call_Log call_log;
+            TMainForm form(QV_ROLE_CENTRAL, call_log);
+            QVERIFY(start_station(form, {QString::fromStdString(cable.first()), 0}));
+            engine_callbacks::attach(&form);
+            // The central's store holds a value the device does not.
+            QCOMPARE(SetInstanceValue("demoByte.0", "99", 0), 0);
+            TInstSelectFm& browser = form.send_form().browser();
+            browser.load_tree("isotree.txt");
+            auto* tree = child<QTreeWidget>(&browser, "TreeView1");
+            tree->setCurrentItem(tree->findItems("demoByte.0", Qt::MatchExactly | Qt::MatchRecursive).value(0));
+            auto* value = child<QLineEdit>(&browser, "ValueEdit");
+            QCOMPARE(value->text(), QString("99"));
+            child<QPushButton>(&browser, "ReadFromDeviceButton")->click();
+            QCOMPARE(value->text(), QString("0"));
+            QVERIFY2(child<QLabel>(&browser, "ReadTimeLabel")->text().startsWith("Read from the device at "),
+                     qPrintable(child<QLabel>(&browser, "ReadTimeLabel")->text()));
+
+            // A device that does not answer: the label says so and when.
+            inject(field, "no-response");
+            SetParams(9600, cable.first().c_str(), 1);
+            child<QPushButton>(&browser, "ReadFromDeviceButton")->click();
+            QVERIFY2(child<QLabel>(&browser, "ReadTimeLabel")->text().startsWith("Not read from the device ("),
+                     qPrintable(child<QLabel>(&browser, "ReadTimeLabel")->text()));
             engine_callbacks::attach(nullptr);
             Shutdown();
         }

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSplitter>
 #include <thread>
 #include <cstdlib>
 
@@ -264,6 +265,44 @@ private slots:
         seen = answer_box(QMessageBox::No);
         QVERIFY(form.close());
         QVERIFY(!seen->text.isEmpty());
+    }
+
+    void browser_search_details_and_panes() {
+        TInstSelectFm browser(TInstSelectFm::Mode::central);
+        browser.load_tree("isotree.txt");
+        auto* tree = child<QTreeWidget>(&browser, "TreeView1");
+        auto* search = child<QLineEdit>(&browser, "ObjectSearchEdit");
+        const auto find = [&](const QString& text) {
+            search->setText(text);
+            QTest::keyClick(search, Qt::Key_Return);
+            return tree->currentItem() == nullptr ? QString() : tree->currentItem()->text(0);
+        };
+        QVERIFY(find("demoTemp").startsWith("demoTemperature"));
+        // Enter again finds the next match after the current one.
+        const QString first = tree->currentItem()->text(0);
+        QVERIFY(find("demoTemp") != first);
+        QVERIFY(find("demotemp").startsWith("demoTemperature"));  // names in any case
+        // By OID: the node itself, then what lies under it.
+        QCOMPARE(find("1.3.6.1.4.1.1206.4.2.99.1.12"), QString("demoPercent"));
+        QVERIFY(find(".1.3.6.1.4.1.1206.4.2.99.1.12").startsWith("demoPercent."));
+        tree->setCurrentItem(nullptr);
+        QCOMPARE(find("noSuchThingAnywhere"), QString());
+
+        // The details say what the syntax holds.
+        auto* details = child<QPlainTextEdit>(&browser, "ObjectDetailsDescription");
+        tree->setCurrentItem(find_node(tree, "demoTemperature.0"));
+        QVERIFY2(details->toPlainText().startsWith("Range: -40..85\n"), qPrintable(details->toPlainText()));
+        tree->setCurrentItem(find_node(tree, "demoName.0"));
+        QVERIFY(details->toPlainText().startsWith("Size: 0..32 octets\n"));
+
+        // The tree and the details are two panes of one splitter.
+        auto* splitter = child<QSplitter>(&browser, "BrowserSplitter");
+        QCOMPARE(splitter->count(), 2);
+        QVERIFY(splitter->widget(0)->isAncestorOf(tree));
+        QVERIFY(splitter->widget(1)->isAncestorOf(details));
+        QVERIFY(child<QPushButton>(&browser, "ReadFromDeviceButton") != nullptr);
+        TInstSelectFm field_browser(TInstSelectFm::Mode::field);
+        QVERIFY(field_browser.findChild<QPushButton*>("ReadFromDeviceButton") == nullptr);
     }
 
     void browse_add_insert_and_their_warnings() {
