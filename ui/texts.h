@@ -79,6 +79,11 @@ inline constexpr const char* kByteStreamFilter = "ByteStream Files (*.byt)";
 inline constexpr const char* kMacroCaption = "MacroFm";
 inline constexpr const char* kNoMacro = "Please specify the macro to run!";
 inline constexpr const char* kUserInputCaption = "UserInput";
+inline constexpr const char* kMacroBrowse = "Browse...";
+inline constexpr const char* kMacroFilter = "Macro scripts (*.mac *.txt);;All Files (*)";
+inline constexpr const char* kMacroSummary = "%1 checks: %2 passed, %3 failed";
+inline constexpr const char* kMacroStopped = "; the script did not run to its end";
+inline constexpr const char* kMacroFailedCheck = "FAILED: %1";
 }  // namespace texts
 
 namespace texts {

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <thread>
 #include <cstdlib>
 
@@ -89,6 +90,7 @@ private:
 
 private slots:
     void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);  // settings of their own, not the user's
         copy_sample_into(dir_);
         in_dir_ = std::make_unique<Working_Directory>(dir_.path());
         QCOMPARE(Init("", 0, nullptr, QV_ROLE_CENTRAL, nullptr, nullptr, 0), 0);
@@ -691,25 +693,37 @@ private slots:
     void macro_asks_the_user() {
         TMainForm form(QV_ROLE_CENTRAL, *call_log_);
         engine_callbacks::attach(&form);
-        dir_.write("ask.mac", "outfile(\"answer.txt\"); out(inuser(\"Your name?\"));\n");
+        dir_.write("ask.mac", "outfile(\"answer.txt\"); out(inuser(\"Your name?\"));\n"
+                              "verdict(\"asked\", 1); verdict(\"named Bob\", 0);\n");
         QString prompt;
         when_modal<TUserInputFm>([&](TUserInputFm* input) {
             prompt = child<QLabel>(input, "Instruction")->text();
             child<QLineEdit>(input, "Input")->setText("Ada");
             child<QPushButton>(input, "OKBtn")->click();
         });
-        when_modal<TMacroFm>([](TMacroFm* macro) {
+        // The window stays open with the run's output and, at its end, the verdicts.
+        QString output;
+        QString summary;
+        when_modal<TMacroFm>([&](TMacroFm* macro) {
             child<QLineEdit>(macro, "MacroName")->setText("ask.mac");
             child<QPushButton>(macro, "RunButton")->click();
+            auto* verdicts = child<QLabel>(macro, "MacroVerdictSummary");
+            for (int wait = 0; wait < 500 && verdicts->text().isEmpty(); ++wait) QTest::qWait(20);
+            summary = verdicts->text();
+            output = child<QPlainTextEdit>(macro, "MacroOutputView")->toPlainText();
+            child<QPushButton>(macro, "CancelButton")->click();
         });
         form.run_macro();
         QTRY_VERIFY_WITH_TIMEOUT(form.activity_view().toPlainText().contains("After execution"), 10000);
         QCOMPARE(prompt, QString("Your name?"));
         QCOMPARE(dir_.read("answer.txt"), std::string("Ada"));
-        QCOMPARE(WaitForMacro(GetMacroHandle(), nullptr), 0);
+        QVERIFY2(output.contains("Running macro") && output.contains("After execution"), qPrintable(output + "|" + summary));
+        QVERIFY(output.endsWith("FAILED: named Bob"));
+        QCOMPARE(summary, QString("2 checks: 1 passed, 1 failed"));
 
         auto seen = answer_box(QMessageBox::Ok);
         when_modal<TMacroFm>([](TMacroFm* macro) {
+            child<QLineEdit>(macro, "MacroName")->clear();  // it offers the last script run
             child<QPushButton>(macro, "RunButton")->click();  // the box is answered meanwhile
             child<QPushButton>(macro, "CancelButton")->click();
         });
