@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -115,18 +116,32 @@ void TMainForm::build_menus() {
     message->setObjectName("Message1");
     QAction* send = message->addAction("&Send", this, &TMainForm::send_message);
     send->setObjectName("Send1");
+    send->setShortcut(QKeySequence(texts::kSendKey));
     resend_ = message->addAction("&Resend", this, &TMainForm::resend);
     resend_->setObjectName("Resend1");
+    resend_->setShortcut(QKeySequence(texts::kResendKey));
     resend_->setEnabled(false);
     QAction* separator = message->addSeparator();
-    message->addAction("&Browse", this, &TMainForm::browse)->setObjectName("Browse1");
+    QAction* browse_action = message->addAction("&Browse", this, &TMainForm::browse);
+    browse_action->setObjectName("Browse1");
+    browse_action->setShortcut(QKeySequence(texts::kBrowseKey));
+    QAction* find = message->addAction(texts::kFindExchange, this, [this] {
+        auto* filter = exchanges_->findChild<QLineEdit*>("ExchangeFilter");
+        filter->setFocus(Qt::ShortcutFocusReason);
+        filter->selectAll();
+    });
+    find->setObjectName("FindExchange1");
+    find->setShortcut(QKeySequence(texts::kFindKey));
 
     QMenu* macro = menuBar()->addMenu("M&acro");
     macro->setObjectName("Macro1");
-    macro->addAction("&Run", this, &TMainForm::run_macro)->setObjectName("Run1");
+    QAction* run = macro->addAction("&Run", this, &TMainForm::run_macro);
+    run->setObjectName("Run1");
+    run->setShortcut(QKeySequence(texts::kRunMacroKey));
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("Help1");
+    help->addAction(texts::kShortcutsMenu, this, &TMainForm::show_shortcuts)->setObjectName("Shortcuts1");
     help->addAction("&About", this, [this] { TAboutBox(this).exec(); })->setObjectName("About1");
 
     if (role_ == QV_ROLE_FIELD) {
@@ -135,6 +150,25 @@ void TMainForm::build_menus() {
     }
     menus_ = {file, edit, tools, message, macro};
     for (QMenu* menu : menus_) menu->setEnabled(false);
+}
+
+QString TMainForm::shortcut_list() const {
+    // Every action of the menus that has a key, as the menus name it.
+    QStringList lines;
+    for (const QAction* action : findChildren<QAction*>()) {
+        if (action->shortcut().isEmpty() || !action->isVisible()) continue;
+        QString name = action->text();
+        name.remove(QLatin1Char('&'));
+        lines << action->shortcut().toString(QKeySequence::NativeText) + QLatin1String("\t") + name;
+    }
+    lines.sort();
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TMainForm::show_shortcuts() {
+    QMessageBox box(QMessageBox::Information, texts::kShortcutsCaption, shortcut_list(), QMessageBox::Ok, this);
+    box.setObjectName("ShortcutList");
+    box.exec();
 }
 
 void TMainForm::enable_menus() {

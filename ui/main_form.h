@@ -47,6 +47,8 @@ public:
     QPlainTextEdit& activity_view() { return *view_; }
     Exchange_Pane& exchange_pane() { return *exchanges_; }
     Call_Log& call_log() { return call_log_; }
+    // The keys of the menus' actions, one "key<TAB>action" a line.
+    QString shortcut_list() const;
     // Enables the menus once start-up is done.
     void enable_menus();
 
@@ -64,6 +66,7 @@ public slots:
     void save_dyn_file(const QString& name);
     void sync_dyn_object(int number);
     void show_tools();
+    void show_shortcuts();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

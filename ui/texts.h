@@ -43,6 +43,15 @@ inline constexpr const char* kConnected = "Connected";
 inline constexpr const char* kDisconnected = "Disconnected";
 inline constexpr const char* kUnknown = "Unknown";
 inline constexpr const char* kObjectsMenu = "Objects";
+inline constexpr const char* kFindExchange = "&Find in Exchanges";
+inline constexpr const char* kShortcutsMenu = "&Keyboard Shortcuts";
+inline constexpr const char* kShortcutsCaption = "Keyboard Shortcuts";
+// The keys of the frequent actions.
+inline constexpr const char* kSendKey = "Ctrl+M";
+inline constexpr const char* kResendKey = "F5";
+inline constexpr const char* kBrowseKey = "Ctrl+B";
+inline constexpr const char* kFindKey = "Ctrl+F";
+inline constexpr const char* kRunMacroKey = "F9";
 
 // Object and field browsers.
 inline constexpr const char* kNodeInfoFailed = "Error in API GetNodeInfo()!";

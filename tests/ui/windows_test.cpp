@@ -129,6 +129,30 @@ private slots:
         QVERIFY(child<QAction>(&field, "Browse1")->isVisible());
     }
 
+    void frequent_actions_have_keys_and_help_lists_them() {
+        TMainForm form(QV_ROLE_CENTRAL, *call_log_);
+        const struct {
+            const char* action;
+            const char* key;
+        } keys[] = {{"Send1", "Ctrl+M"}, {"Resend1", "F5"}, {"Browse1", "Ctrl+B"}, {"FindExchange1", "Ctrl+F"},
+                    {"Run1", "F9"}, {"Save1", "Ctrl+S"}, {"Exit1", "Ctrl+Q"}};
+        const QString list = form.shortcut_list();
+        for (const auto& key : keys) {
+            QAction* action = child<QAction>(&form, key.action);
+            QCOMPARE(action->shortcut(), QKeySequence(key.key));
+            QString name = action->text();
+            name.remove('&');
+            QVERIFY2(list.contains(QKeySequence(key.key).toString(QKeySequence::NativeText) + "\t" + name),
+                     qPrintable(list));
+        }
+        // Find puts the cursor into the exchange list's filter.
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.enable_menus();
+        child<QAction>(&form, "FindExchange1")->trigger();
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&form, "ExchangeFilter"));
+    }
+
     void display_rule() {
         QFile::remove(TMainForm::kLogFile);
         TMainForm form(QV_ROLE_CENTRAL, *call_log_);
