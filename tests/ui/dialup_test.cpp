@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "quorvan.h"
+#include "tests/ui/named_child.h"
 #include "tests/support/child_process.h"
 #include "tests/support/modem_sim_process.h"
 #include "tests/support/sample.h"
@@ -30,12 +31,6 @@ constexpr const char* kSecret = "tollbooth";
 // Generous: under the thread sanitizer LCP takes many times as long.
 constexpr int kPatienceMs = 90000;
 
-template <typename W>
-W* child(QObject* parent, const char* name) {
-    W* found = parent->findChild<W*>(name);
-    if (found == nullptr) qFatal("no %s", name);
-    return found;
-}
 }  // namespace
 
 class Dialup_Test : public QObject {

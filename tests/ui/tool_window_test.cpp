@@ -22,6 +22,7 @@
 
 #include "cli/null_modem.h"
 #include "quorvan.h"
+#include "tests/ui/named_child.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/modal_answer.h"
 #include "ui/call_log.h"
@@ -32,13 +33,6 @@
 #include "ui/tool_form.h"
 
 namespace {
-template <typename W>
-W* child(QObject* parent, const char* name) {
-    W* found = parent->findChild<W*>(name);
-    if (found == nullptr) qFatal("no %s", name);
-    return found;
-}
-
 struct Params {
     uint16_t baud = 0;
     std::string port;

@@ -26,6 +26,7 @@
 #include <cstdlib>
 
 #include "quorvan.h"
+#include "tests/ui/named_child.h"
 #include "tests/support/sample.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/modal_answer.h"
@@ -48,13 +49,6 @@
 #include "ui/startup_form.h"
 
 namespace {
-template <typename W>
-W* child(QObject* parent, const char* name) {
-    W* found = parent->findChild<W*>(name);
-    if (found == nullptr) qFatal("no %s", name);
-    return found;
-}
-
 QString read_file(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return QString();
