@@ -19,6 +19,7 @@
 #include "quorvan.hpp"
 #include "ui/dyn_defined.h"
 #include "ui/engine_callbacks.h"
+#include "ui/line_work.h"
 #include "ui/inst_select_form.h"
 #include "ui/texts.h"
 
@@ -190,7 +191,10 @@ void TDynTableFm::ok_clicked() {
     // DynObjSync leaves the record's texts ours but its flags and count those
     // of its last Set: keep the definition from the window's own fields.
     const quorvan::Request kept = request;
-    if (DynObjSync(request.c_record(), engine_callbacks::display, engine_callbacks::edit) == -1)
+    const int32_t synced = run_off_window_thread(this, QString(texts::kDynSyncRunning).arg(number), [&request] {
+        return DynObjSync(request.c_record(), engine_callbacks::display, engine_callbacks::edit);
+    });
+    if (synced == -1)
         warn(this, texts::kDynSyncFailed);
     else
         dyn_defined::mark(number);

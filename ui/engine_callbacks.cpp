@@ -8,6 +8,7 @@
 
 #include "ui/edit_byte_form.h"
 #include "ui/gui_thread.h"
+#include "ui/macro_form.h"
 #include "ui/main_form.h"
 #include "ui/user_input_form.h"
 
@@ -17,9 +18,25 @@ QPointer<TMainForm>& main_form() {
     static QPointer<TMainForm> form;
     return form;
 }
+QPointer<TMacroFm>& macro_form() {
+    static QPointer<TMacroFm> form;
+    return form;
+}
 }  // namespace
 
 void attach(TMainForm* form) { main_form() = form; }
+
+void attach_macro_output(TMacroFm* form) { macro_form() = form; }
+
+int32_t macro_display(const char* text) {
+    if (text == nullptr) return 0;
+    QString copy = QString::fromLatin1(text);
+    run_on_gui_thread([copy = std::move(copy)] {
+        if (TMainForm* form = main_form()) form->show_activity(copy);
+        if (TMacroFm* form = macro_form()) form->show_output(copy);
+    });
+    return 0;
+}
 
 int32_t display(const char* text) {
     if (text == nullptr) return 0;

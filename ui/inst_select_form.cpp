@@ -8,15 +8,21 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSplitter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextStream>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <cstdlib>
 
 #include "quorvan.hpp"
 #include "ui/engine_text.h"
+#include "ui/line_activity.h"
+#include "ui/object_search.h"
+#include "ui/set_value.h"
 #include "ui/texts.h"
 
 namespace {
@@ -46,6 +52,14 @@ TInstSelectFm::TInstSelectFm(Mode mode, QWidget* parent) : QDialog(parent), mode
     tree_->setObjectName("TreeView1");
     tree_->setHeaderLabel("Object Tree");
     connect(tree_, &QTreeWidget::itemSelectionChanged, this, &TInstSelectFm::node_chosen);
+    search_ = new QLineEdit(this);
+    search_->setObjectName("ObjectSearchEdit");
+    search_->setPlaceholderText(texts::kSearchHint);
+    search_->setClearButtonEnabled(true);
+    connect(search_, &QLineEdit::returnPressed, this, &TInstSelectFm::find_next);
+    description_ = new QPlainTextEdit(this);
+    description_->setObjectName("ObjectDetailsDescription");
+    description_->setReadOnly(true);
 
     syntax_ = read_only_detail(this, "SyntaxEdit");
     access_ = read_only_detail(this, "AccessEdit");
@@ -66,9 +80,23 @@ TInstSelectFm::TInstSelectFm(Mode mode, QWidget* parent) : QDialog(parent), mode
     details->addRow("Object Name", object_name_);
     details->addRow("Value", value_);
     details->addRow("Display Mode", display_mode_);
+    details->addRow("Details", description_);
 
-    auto* right = new QVBoxLayout;
+    auto* right_pane = new QWidget(this);
+    auto* right = new QVBoxLayout(right_pane);
+    right->setContentsMargins(0, 0, 0, 0);
     right->addLayout(details);
+    if (mode == Mode::central) {
+        read_button_ = button(this, "ReadFromDeviceButton", texts::kReadFromDevice);
+        read_time_ = new QLabel(this);
+        read_time_->setObjectName("ReadTimeLabel");
+        read_time_->setWordWrap(true);
+        connect(read_button_, &QPushButton::clicked, this, &TInstSelectFm::read_from_device);
+        auto* read_row = new QHBoxLayout;
+        read_row->addWidget(read_button_);
+        read_row->addWidget(read_time_, 1);
+        right->addLayout(read_row);
+    }
     auto* buttons = new QHBoxLayout;
     if (mode == Mode::central) {
         list_ = new QListWidget(this);
@@ -106,10 +134,20 @@ TInstSelectFm::TInstSelectFm(Mode mode, QWidget* parent) : QDialog(parent), mode
     }
     right->addStretch();
     right->addLayout(buttons);
+    // The tree and the details share the width as the user drags them.
+    auto* left_pane = new QWidget(this);
+    auto* left = new QVBoxLayout(left_pane);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->addWidget(search_);
+    left->addWidget(tree_, 1);
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName("BrowserSplitter");
+    splitter_->addWidget(left_pane);
+    splitter_->addWidget(right_pane);
+    splitter_->setChildrenCollapsible(false);
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(tree_, 1);
-    layout->addLayout(right, 1);
-    resize(820, 520);
+    layout->addWidget(splitter_);
+    resize(900, 560);
 }
 
 void TInstSelectFm::load_tree(const QString& path) {
@@ -140,6 +178,32 @@ bool load_tree_file(QTreeWidget& tree, const QString& path) {
 
 void TInstSelectFm::clear_details() {
     for (QLineEdit* field : {syntax_, access_, status_, oid_, object_name_, value_}) field->clear();
+    description_->clear();
+    if (read_time_ != nullptr) read_time_->clear();
+}
+
+void TInstSelectFm::find_next() {
+    QTreeWidgetItem* found = find_object(*tree_, search_->text(), tree_->currentItem());
+    if (found == nullptr) {
+        search_->setToolTip(QString(texts::kSearchNotFound).arg(search_->text()));
+        return;
+    }
+    search_->setToolTip(QString());
+    tree_->setCurrentItem(found);
+    tree_->scrollToItem(found);
+}
+
+void TInstSelectFm::read_from_device() {
+    const QTreeWidgetItem* item = tree_->currentItem();
+    const QString name = item == nullptr ? QString() : item->text(0);
+    if (!device_reader_ || name.isEmpty() || name.endsWith(QLatin1String(".X")) || item->childCount() > 0) {
+        read_time_->setText(texts::kNotReadable);
+        return;
+    }
+    const Device_Read read = device_reader_(name);
+    node_chosen();  // the value the device gave, now in the store
+    const QString time = read.time.toString(Line_Activity::kStampFormat);
+    read_time_->setText(read.read ? QString(texts::kReadAt).arg(time) : QString(texts::kNotRead).arg(time, read.failure));
 }
 
 void TInstSelectFm::node_chosen() {
@@ -160,6 +224,7 @@ void TInstSelectFm::node_chosen() {
     oid_->setText(engine_text(node->oid));
     object_name_->setText(engine_text(node->name));
     value_->setText(engine_text(node->value));
+    description_->setPlainText(object_details_text(*node));
     switch (node->value_type) {
     case QV_TYPE_INTEGER: display_mode_->setCurrentText(texts::kDecimal); break;
     case QV_TYPE_OCTET_STRING: display_mode_->setCurrentText(texts::kHexadecimal); break;
@@ -313,7 +378,8 @@ QString TIndexFm::instance_suffix() const {
     return suffix;
 }
 
-TSetValueFm::TSetValueFm(const QString& object_name, const QString& value, QWidget* parent) : QDialog(parent) {
+TSetValueFm::TSetValueFm(const QString& object_name, const QString& value, QWidget* parent)
+    : QDialog(parent), object_name_(object_name) {
     setObjectName("TSetValueFm");
     setWindowTitle("Set Value");
     auto* name = new QLineEdit(object_name, this);
@@ -321,14 +387,20 @@ TSetValueFm::TSetValueFm(const QString& object_name, const QString& value, QWidg
     name->setReadOnly(true);
     value_ = new QLineEdit(value, this);
     value_->setObjectName("Value");
+    typed_ = new QLabel(this);
+    typed_->setObjectName("SetValueTyped");
+    typed_->setWordWrap(true);
+    connect(value_, &QLineEdit::textChanged, this, &TSetValueFm::show_typed);
+    show_typed();
     auto* ok = button(this, "ok", "OK");
     auto* cancel = button(this, "cancel", "Cancel");
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok, &QPushButton::clicked, this, &TSetValueFm::accept_typed);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* form = new QFormLayout;
     form->addRow("Object", name);
     form->addRow("Value", value_);
+    form->addRow(texts::kSetValueSent, typed_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -339,3 +411,24 @@ TSetValueFm::TSetValueFm(const QString& object_name, const QString& value, QWidg
 }
 
 QString TSetValueFm::value() const { return value_->text(); }
+
+void TSetValueFm::show_typed() {
+    if (value_->text().isEmpty()) {
+        typed_->setText(texts::kSetValueUnset);
+        typed_->setStyleSheet(QString());
+        return;
+    }
+    const Set_Value typed = set_value_for(object_name_, value_->text());
+    typed_->setText(typed.accepted() ? typed.shown : typed.refusal);
+    typed_->setStyleSheet(typed.accepted() ? QString() : QStringLiteral("color: red"));
+}
+
+void TSetValueFm::accept_typed() {
+    // An empty value leaves the object to be sent without one, as before.
+    if (!value_->text().isEmpty() && !set_value_for(object_name_, value_->text()).accepted()) {
+        show_typed();
+        value_->setFocus();
+        return;
+    }
+    accept();
+}

@@ -6,8 +6,13 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QTime>
+#include <functional>
 
 class QComboBox;
+class QPlainTextEdit;
+class QSplitter;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -29,6 +34,16 @@ public:
     QStringList values() const { return values_; }
     void set_selected_objects(const QStringList& names);  // each with an empty value
 
+    // Reads one instance from the device now (a Get); what the read brought.
+    struct Device_Read {
+        bool read = false;
+        QTime time;
+        QString failure;  // the outcome's texts when not read
+    };
+    using Device_Reader = std::function<Device_Read(const QString& instance)>;
+    void set_device_reader(Device_Reader reader) { device_reader_ = std::move(reader); }
+    QSplitter& splitter() { return *splitter_; }
+
 public slots:
     void node_chosen();
     void add_clicked();
@@ -36,6 +51,8 @@ public slots:
     void remove_clicked();
     void set_value_clicked();
     void enter_value_clicked();
+    void find_next();
+    void read_from_device();
 
 private:
     // The instance name for the chosen tree node, or nothing (after telling
@@ -57,6 +74,12 @@ private:
     QLineEdit* object_name_;
     QLineEdit* value_;
     QComboBox* display_mode_;
+    QLineEdit* search_;
+    QPlainTextEdit* description_;
+    QPushButton* read_button_ = nullptr;
+    QLabel* read_time_ = nullptr;
+    QSplitter* splitter_;
+    Device_Reader device_reader_;
 };
 
 // Fills a tree with the tree file the engine writes ("isotree.txt": one node
@@ -91,5 +114,11 @@ public:
     QString value() const;
 
 private:
+    // Shows the value as a Set will carry it, or why it is none of the syntax.
+    void show_typed();
+    void accept_typed();
+
+    QString object_name_;
     QLineEdit* value_;
+    QLabel* typed_;
 };

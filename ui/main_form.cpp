@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QSettings>
+#include <QSplitter>
 #include <QStatusBar>
 
 #include "quorvan.h"
@@ -17,7 +20,9 @@
 #include "ui/dyn_defined.h"
 #include "ui/dyn_table_form.h"
 #include "ui/engine_callbacks.h"
+#include "ui/exchange_pane.h"
 #include "ui/inst_select_form.h"
+#include "ui/line_work.h"
 #include "ui/link_names.h"
 #include "ui/macro_form.h"
 #include "ui/send_msg_form.h"
@@ -46,7 +51,12 @@ TMainForm::TMainForm(int32_t role, Call_Log& call_log, QWidget* parent)
     view_->setReadOnly(true);
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);
     view_->setFont(QFont("Monospace"));
-    setCentralWidget(view_);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName("MainSplitter");
+    exchanges_ = new Exchange_Pane(QSettings().value(kExchangeLimitKey, Exchange_Model::kDefaultLimit).toInt(), splitter);
+    splitter->addWidget(view_);
+    splitter->addWidget(exchanges_);
+    setCentralWidget(splitter);
     send_form_ = new TSendMSGFm(record_, call_log_, this);
     if (role == QV_ROLE_FIELD) field_browser_ = new TInstSelectFm(TInstSelectFm::Mode::field, this);
 
@@ -59,7 +69,7 @@ TMainForm::TMainForm(int32_t role, Call_Log& call_log, QWidget* parent)
         statusBar()->addWidget(label);
     build_menus();
     connect(send_form_, &TSendMSGFm::sent, this, [this] { resend_->setEnabled(true); });
-    resize(900, 600);
+    resize(1200, 700);
 }
 
 TMainForm::~TMainForm() { engine_callbacks::attach(nullptr); }
@@ -124,18 +134,32 @@ void TMainForm::build_menus() {
     message->setObjectName("Message1");
     QAction* send = message->addAction("&Send", this, &TMainForm::send_message);
     send->setObjectName("Send1");
+    send->setShortcut(QKeySequence(texts::kSendKey));
     resend_ = message->addAction("&Resend", this, &TMainForm::resend);
     resend_->setObjectName("Resend1");
+    resend_->setShortcut(QKeySequence(texts::kResendKey));
     resend_->setEnabled(false);
     QAction* separator = message->addSeparator();
-    message->addAction("&Browse", this, &TMainForm::browse)->setObjectName("Browse1");
+    QAction* browse_action = message->addAction("&Browse", this, &TMainForm::browse);
+    browse_action->setObjectName("Browse1");
+    browse_action->setShortcut(QKeySequence(texts::kBrowseKey));
+    QAction* find = message->addAction(texts::kFindExchange, this, [this] {
+        auto* filter = exchanges_->findChild<QLineEdit*>("ExchangeFilter");
+        filter->setFocus(Qt::ShortcutFocusReason);
+        filter->selectAll();
+    });
+    find->setObjectName("FindExchange1");
+    find->setShortcut(QKeySequence(texts::kFindKey));
 
     QMenu* macro = menuBar()->addMenu("M&acro");
     macro->setObjectName("Macro1");
-    macro->addAction("&Run", this, &TMainForm::run_macro)->setObjectName("Run1");
+    QAction* run = macro->addAction("&Run", this, &TMainForm::run_macro);
+    run->setObjectName("Run1");
+    run->setShortcut(QKeySequence(texts::kRunMacroKey));
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("Help1");
+    help->addAction(texts::kShortcutsMenu, this, &TMainForm::show_shortcuts)->setObjectName("Shortcuts1");
     help->addAction("&About", this, [this] { TAboutBox(this).exec(); })->setObjectName("About1");
 
     if (role_ == QV_ROLE_FIELD) {
@@ -146,12 +170,32 @@ void TMainForm::build_menus() {
     for (QMenu* menu : menus_) menu->setEnabled(false);
 }
 
+QString TMainForm::shortcut_list() const {
+    // Every action of the menus that has a key, as the menus name it.
+    QStringList lines;
+    for (const QAction* action : findChildren<QAction*>()) {
+        if (action->shortcut().isEmpty() || !action->isVisible()) continue;
+        QString name = action->text();
+        name.remove(QLatin1Char('&'));
+        lines << action->shortcut().toString(QKeySequence::NativeText) + QLatin1String("\t") + name;
+    }
+    lines.sort();
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TMainForm::show_shortcuts() {
+    QMessageBox box(QMessageBox::Information, texts::kShortcutsCaption, shortcut_list(), QMessageBox::Ok, this);
+    box.setObjectName("ShortcutList");
+    box.exec();
+}
+
 void TMainForm::enable_menus() {
     for (QMenu* menu : menus_) menu->setEnabled(true);
 }
 
 void TMainForm::show_activity(const QString& text) {
     if (activity_.show(text)) log_changed_ = true;
+    exchanges_->read(text);
 }
 
 void TMainForm::show_status(int32_t connection_type, int32_t connection_state, int32_t link_state,
@@ -235,7 +279,9 @@ void TMainForm::send_message() { send_form_->exec(); }
 
 void TMainForm::resend() {
     if (!record_.filled()) return;
-    SendData(record_.request().c_record(), engine_callbacks::display, engine_callbacks::edit, 0);
+    run_off_window_thread(this, texts::kSending, [this] {
+        return SendData(record_.request().c_record(), engine_callbacks::display, engine_callbacks::edit, 0);
+    });
 }
 
 void TMainForm::browse() {
@@ -248,7 +294,8 @@ void TMainForm::browse() {
     }
     TInstSelectFm& browser = send_form_->browser();
     browser.load_tree("isotree.txt");
-    browser.exec();
+    // What the user chose goes straight to the send window.
+    if (browser.exec() == QDialog::Accepted) send_form_->take_selected_objects();
 }
 
 void TMainForm::run_macro() { TMacroFm(this).exec(); }
@@ -298,8 +345,10 @@ void TMainForm::load_dyn_table() {
 }
 
 void TMainForm::load_dyn_file(const QString& name) {
-    const int32_t refused =
-        DynObjLoadFile(QFile::encodeName(name).constData(), engine_callbacks::display, engine_callbacks::edit);
+    const QByteArray path = QFile::encodeName(name);
+    const int32_t refused = run_off_window_thread(this, texts::kDynLoadRunning, [&path] {
+        return DynObjLoadFile(path.constData(), engine_callbacks::display, engine_callbacks::edit);
+    });
     if (refused < 0) return;  // the engine said why in the line activity
     dyn_defined::mark_all();
     for (int32_t k = 0; k < refused; ++k) QMessageBox::warning(this, texts::kWarnings, texts::kDynSyncFailed);

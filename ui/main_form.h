@@ -10,6 +10,7 @@
 #include "ui/request_record.h"
 
 class Call_Log;
+class Exchange_Pane;
 class QAction;
 class QLabel;
 class QMenu;
@@ -22,6 +23,8 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr const char* kLogFile = "quorvanlog.txt";
+    // The setting that bounds the exchange list's rows.
+    static constexpr const char* kExchangeLimitKey = "exchanges/rowLimit";
 
     TMainForm(int32_t role, Call_Log& call_log, QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -42,7 +45,10 @@ public:
     int32_t role() const { return role_; }
     TSendMSGFm& send_form() { return *send_form_; }
     QPlainTextEdit& activity_view() { return *view_; }
+    Exchange_Pane& exchange_pane() { return *exchanges_; }
     Call_Log& call_log() { return call_log_; }
+    // The keys of the menus' actions, one "key<TAB>action" a line.
+    QString shortcut_list() const;
     // Enables the menus once start-up is done.
     void enable_menus();
 
@@ -60,6 +66,7 @@ public slots:
     void save_dyn_file(const QString& name);
     void sync_dyn_object(int number);
     void show_tools();
+    void show_shortcuts();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -73,6 +80,7 @@ private:
     Call_Log& call_log_;
     QPlainTextEdit* view_;
     Line_Activity activity_;
+    Exchange_Pane* exchanges_ = nullptr;
     Request_Record record_;
     TSendMSGFm* send_form_;
     TInstSelectFm* field_browser_ = nullptr;

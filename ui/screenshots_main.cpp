@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QByteArray>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -82,8 +83,17 @@ int main(int argc, char** argv) {
     Encoded_Frame frame{};
     int32_t frames = 0;
     EncodeData(english.out(), request.c_record(), &frame, nullptr, nullptr, "", "", &frames, 0);
-    if (english) main_form.show_activity(QString::fromLatin1(english.get()));
-    main_form.resize(960, 640);
+    // As a session shows it: the request and its octets, then a frame with a
+    // bad FCS and a time-out, each a row of its own in the exchange list.
+    const auto length = static_cast<qsizetype>(frame.positions[6]) + 1;
+    const QString octets = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(frame.frame), length).toHex(' ').toUpper());
+    for (int k = 0; k < 2; ++k) {
+        if (english) main_form.show_activity(QString::fromLatin1(english.get()));
+        main_form.show_activity(" Sending:\n" + octets + ' ');
+    }
+    main_form.show_activity("Bad CRC in message received.");
+    main_form.show_activity("Message timed out, deleting request");
+    main_form.resize(1280, 700);
     all &= save_picture(main_form, dir, "main-window");
 
     TEditByteStrmFm editor;

@@ -22,7 +22,9 @@
 #include "ui/dyn_defined.h"
 #include "ui/engine_callbacks.h"
 #include "ui/inst_select_form.h"
+#include "ui/line_work.h"
 #include "ui/request_record.h"
+#include "ui/set_value.h"
 #include "ui/texts.h"
 
 namespace {
@@ -44,6 +46,7 @@ TSendMSGFm::TSendMSGFm(Request_Record& record, Call_Log& call_log, QWidget* pare
     setObjectName("TSendMSGFm");
     setWindowTitle(texts::kSendMessage);
     browser_ = new TInstSelectFm(TInstSelectFm::Mode::central, this);
+    browser_->set_device_reader([this](const QString& instance) { return read_from_device(instance); });
 
     class_ = named(new QComboBox(this), "ClassComboBox");
     class_->addItems({texts::kPoll, texts::kClassB});
@@ -67,6 +70,9 @@ TSendMSGFm::TSendMSGFm(Request_Record& record, Call_Log& call_log, QWidget* pare
     dyn_number_->setValue(1);
     dyn_number_->setEnabled(false);
     objects_ = named(new QListWidget(this), "ObjListBox");
+    set_values_ = named(new QListWidget(this), "SetValueList");
+    set_values_->setSelectionMode(QAbstractItemView::NoSelection);
+    set_values_->setToolTip(texts::kSetValuesTip);
     edit_ = named(new QPushButton("Edit", this), "AddRemove");
     edit_byte_ = named(new QCheckBox("Edit Byte Stream Before Submission", this), "EditByteButton");
     send_ = named(new QPushButton("Send", this), "Send");
@@ -110,12 +116,14 @@ TSendMSGFm::TSendMSGFm(Request_Record& record, Call_Log& call_log, QWidget* pare
     encoding_group->addButton(dyn_obj_);
     get1_->setChecked(true);
     snmp_->setChecked(true);
+    connect(type_group, &QButtonGroup::buttonToggled, this, &TSendMSGFm::show_set_values);
 
     auto* choices = new QHBoxLayout;
     choices->addWidget(types);
     choices->addWidget(encoding);
     auto* list_row = new QHBoxLayout;
     list_row->addWidget(objects_);
+    list_row->addWidget(set_values_);
     list_row->addWidget(edit_, 0, Qt::AlignTop);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {send_, save, load, cancel}) buttons->addWidget(b);
@@ -160,10 +168,8 @@ void TSendMSGFm::GroupAddressBoxClick() { address_->setEnabled(!group_->isChecke
 
 void TSendMSGFm::show_browser() {
     browser_->load_tree("isotree.txt");
-    if (browser_->exec() == QDialog::Accepted) {
-        objects_->clear();
-        objects_->addItems(browser_->selected_objects());
-    }
+    if (browser_->exec() == QDialog::Accepted) take_selected_objects();
+    show_set_values();
 }
 
 void TSendMSGFm::EditClick() {
@@ -184,6 +190,7 @@ void TSendMSGFm::EditClick() {
     browser_->setWindowTitle(texts::kDynValuesCaption + QString::number(dyn_number_->value()));
     browser_->set_selected_objects(QString::fromLatin1(names.c_str()).split('\n', Qt::SkipEmptyParts));
     browser_->exec();
+    show_set_values();
 }
 
 // The one place that knows whether a dynamic object is defined: the user
@@ -218,9 +225,7 @@ void TSendMSGFm::fill_request() {
     request.dynamic_object(dyn_obj_->isChecked()).normal_snmp(snmp_->isChecked());
     request.dyn_obj_number(dyn_number_->isEnabled() ? dyn_number_->value() : 0);
     request.edit_byte_stream(edit_byte_->isChecked());
-    QStringList names;
-    for (int row = 0; row < objects_->count(); ++row) names << objects_->item(row)->text();
-    record_.set_objects(names);
+    record_.set_objects(object_names());
 }
 
 bool TSendMSGFm::values_complete() const {
@@ -245,6 +250,7 @@ void TSendMSGFm::SendClick() {
             browser_->load_tree("isotree.txt");
             browser_->exec();
         }
+        if (!type_set_values()) return;
     }
     if (dyn_obj_->isChecked() && !dyn_object_defined(dyn_number_->value())) {
         QMessageBox::warning(this, texts::kWarnings, texts::kDynNotDefined);
@@ -255,8 +261,12 @@ void TSendMSGFm::SendClick() {
         return;
     }
     record_.mark_filled();
-    const int32_t result = SendData(record_.request().c_record(), engine_callbacks::display, engine_callbacks::edit, 0);
-    const std::string refusal = result < 0 ? quorvan::last_refusal() : std::string();  // before other calls clear it
+    std::string refusal;  // read on the thread that made the call, before other calls clear it
+    const int32_t result = run_off_window_thread(this, texts::kSending, [this, &refusal] {
+        const int32_t sent = SendData(record_.request().c_record(), engine_callbacks::display, engine_callbacks::edit, 0);
+        if (sent < 0) refusal = quorvan::last_refusal();
+        return sent;
+    });
     emit sent();
     if (result < 0) {
         QMessageBox::critical(this, texts::kError, texts::kSendFailed);
@@ -264,6 +274,80 @@ void TSendMSGFm::SendClick() {
         if (!refusal.empty()) call_log_.write(QString(texts::kRefused).arg(engine_text(refusal)));
     }
     accept();
+}
+
+TInstSelectFm::Device_Read TSendMSGFm::read_from_device(const QString& instance) {
+    // A Get to the device this window addresses, its outcome waited for off the window thread.
+    quorvan::Request request;
+    request.protocol(QV_PROTOCOL_SNMP)
+        .class_name(texts::kClassB)
+        .community(community_->currentText().toLatin1().toStdString())
+        .address(address_->value())
+        .kind(quorvan::Request_Kind::get)
+        .add(instance.toLatin1().toStdString());
+    quorvan::Outcome outcome;
+    run_off_window_thread(browser_, QString(texts::kReading).arg(instance), [&request, &outcome] {
+        const int32_t id = SendData(request.c_record(), engine_callbacks::display, engine_callbacks::edit, 1);
+        if (id < 0) return id;
+        outcome = quorvan::outcome(id);
+        ClearErrorState(id);
+        return 0;
+    });
+    TInstSelectFm::Device_Read read;
+    read.time = QTime::currentTime();
+    read.read = outcome.result == 0;
+    read.failure = outcome.known() ? QString::fromLatin1(outcome.message.c_str()).trimmed() : QString(texts::kSendFailed);
+    return read;
+}
+
+void TSendMSGFm::take_selected_objects() {
+    objects_->clear();
+    objects_->addItems(browser_->selected_objects());
+    show_set_values();
+}
+
+bool TSendMSGFm::is_set() const { return set1_->isChecked() || set2_->isChecked(); }
+
+QStringList TSendMSGFm::object_names() const {
+    QStringList names;
+    for (int row = 0; row < objects_->count(); ++row) names << objects_->item(row)->text();
+    return names;
+}
+
+bool TSendMSGFm::type_set_values() {
+    // The dynamic object's variables are the browser's list; the SNMP objects the window's.
+    const QStringList names = dyn_obj_->isChecked() ? browser_->selected_objects() : object_names();
+    quorvan::Request& request = record_.request();
+    for (int slot = 0; slot < static_cast<int>(request.object_count()) && slot < names.size(); ++slot) {
+        const QString typed = record_.value(slot);
+        if (typed.isEmpty()) continue;  // the user chose to send it without a value
+        const Set_Value value = set_value_for(names[slot], typed);
+        if (!value.accepted()) {
+            QMessageBox::warning(this, texts::kWarnings, QString(texts::kSetValueRefused).arg(names[slot], value.refusal));
+            return false;
+        }
+        record_.set_value(slot, value.text);
+        request.set_type(static_cast<size_t>(slot), value.type);
+    }
+    return true;
+}
+
+void TSendMSGFm::show_set_values() {
+    set_values_->clear();
+    set_values_->setVisible(is_set());
+    if (!is_set()) return;
+    const QStringList values = browser_->values();
+    const QStringList names = object_names();
+    for (int row = 0; row < names.size(); ++row) {
+        const QString typed = row < values.size() ? values[row] : QString();
+        if (typed.isEmpty()) {
+            set_values_->addItem(texts::kSetValueUnset);
+            continue;
+        }
+        const Set_Value value = set_value_for(names[row], typed);
+        auto* item = new QListWidgetItem(value.accepted() ? value.shown : value.refusal, set_values_);
+        if (!value.accepted()) item->setForeground(Qt::red);
+    }
 }
 
 message_file::Settings TSendMSGFm::settings() const {
@@ -276,7 +360,7 @@ message_file::Settings TSendMSGFm::settings() const {
                  : snmp_->isChecked()  ? message_file::Encoding::normal_snmp
                                        : message_file::Encoding::neither;
     s.dyn_obj_number = dyn_number_->text();
-    for (int row = 0; row < objects_->count(); ++row) s.objects << objects_->item(row)->text();
+    s.objects = object_names();
     if (get1_->isChecked() || get2_->isChecked() || set1_->isChecked() || set2_->isChecked())
         s.types = std::array<bool, 4>{get1_->isChecked(), get2_->isChecked(), set1_->isChecked(), set2_->isChecked()};
     s.edit_byte_stream = edit_byte_->isChecked();
@@ -309,6 +393,7 @@ void TSendMSGFm::apply(const message_file::Settings& s) {
     }
     edit_byte_->setChecked(s.edit_byte_stream);
     send_->setEnabled(true);
+    show_set_values();
 }
 
 bool TSendMSGFm::save_file(const QString& path) const { return message_file::save(path, settings()); }

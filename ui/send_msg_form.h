@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "ui/inst_select_form.h"
 #include "ui/message_file.h"
 
 class Call_Log;
@@ -16,7 +17,6 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class Request_Record;
-class TInstSelectFm;
 
 class TSendMSGFm : public QDialog {
     Q_OBJECT
@@ -25,6 +25,9 @@ public:
 
     // The instance selection window whose list and values the window sends.
     TInstSelectFm& browser() { return *browser_; }
+
+    // The browser's chosen objects become the window's list.
+    void take_selected_objects();
 
     message_file::Settings settings() const;
     void apply(const message_file::Settings& settings);
@@ -40,6 +43,8 @@ public slots:
     void SendClick();
     void saveButtonClick();
     void LoadButtonClick();
+    // Shows beside each object the value a Set will carry, or why it cannot.
+    void show_set_values();
 
 signals:
     // A request went to the engine: Resend may send it again.
@@ -50,6 +55,12 @@ private:
     bool values_complete() const;
     bool dyn_object_defined(int number) const;
     void show_browser();
+    bool is_set() const;
+    QStringList object_names() const;
+    // Types each value by its object's syntax into the request; false (after
+    // saying why) when a text is no value of the syntax.
+    bool type_set_values();
+    TInstSelectFm::Device_Read read_from_device(const QString& instance);
 
     Request_Record& record_;
     Call_Log& call_log_;
@@ -66,6 +77,7 @@ private:
     QRadioButton* dyn_obj_;
     QSpinBox* dyn_number_;
     QListWidget* objects_;
+    QListWidget* set_values_;
     QPushButton* edit_;
     QCheckBox* edit_byte_;
     QPushButton* send_;

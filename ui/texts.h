@@ -45,6 +45,15 @@ inline constexpr const char* kConnected = "Connected";
 inline constexpr const char* kDisconnected = "Disconnected";
 inline constexpr const char* kUnknown = "Unknown";
 inline constexpr const char* kObjectsMenu = "Objects";
+inline constexpr const char* kFindExchange = "&Find in Exchanges";
+inline constexpr const char* kShortcutsMenu = "&Keyboard Shortcuts";
+inline constexpr const char* kShortcutsCaption = "Keyboard Shortcuts";
+// The keys of the frequent actions.
+inline constexpr const char* kSendKey = "Ctrl+M";
+inline constexpr const char* kResendKey = "F5";
+inline constexpr const char* kBrowseKey = "Ctrl+B";
+inline constexpr const char* kFindKey = "Ctrl+F";
+inline constexpr const char* kRunMacroKey = "F9";
 
 // Object and field browsers.
 inline constexpr const char* kNodeInfoFailed = "Error in API GetNodeInfo()!";
@@ -81,6 +90,11 @@ inline constexpr const char* kByteStreamFilter = "ByteStream Files (*.byt)";
 inline constexpr const char* kMacroCaption = "MacroFm";
 inline constexpr const char* kNoMacro = "Please specify the macro to run!";
 inline constexpr const char* kUserInputCaption = "UserInput";
+inline constexpr const char* kMacroBrowse = "Browse...";
+inline constexpr const char* kMacroFilter = "Macro scripts (*.mac *.txt);;All Files (*)";
+inline constexpr const char* kMacroSummary = "%1 checks: %2 passed, %3 failed";
+inline constexpr const char* kMacroStopped = "; the script did not run to its end";
+inline constexpr const char* kMacroFailedCheck = "FAILED: %1";
 }  // namespace texts
 
 namespace texts {
@@ -113,4 +127,50 @@ inline constexpr const char* kModemConnection = "Modem";
 inline constexpr const char* kNetworkConnection = "Network";
 inline constexpr const char* kPppOptionsCaption = "PPP Configure Options";
 inline constexpr const char* kNotADecimalNumber = "%1: \"%2\" is not a decimal number from 0 to 4294967295.";
+}  // namespace texts
+
+namespace texts {
+// The exchange list.
+inline constexpr const char* kExchangeFilterHint = "Filter: object, type, request id, outcome or any text";
+inline constexpr const char* kExchangeAll = "All rows";
+inline constexpr const char* kExchangeProblems = "Errors, time-outs, frame faults";
+inline constexpr const char* kExchangeOk = "Answers without error";
+inline constexpr const char* kExchangeRequests = "Requests";
+inline constexpr const char* kExchangeEvents = "Line events";
+inline constexpr const char* kExchangeExport = "Export CSV...";
+inline constexpr const char* kExchangeCsvFilter = "Comma-separated values (*.csv)";
+}  // namespace texts
+
+namespace texts {
+// Set values, checked against the object's syntax before they are sent.
+inline constexpr const char* kSetNotANumber = "\"%1\" is not a whole number (%2).";
+inline constexpr const char* kSetOutOfRange = "%1 is outside the object's range %2..%3.";
+inline constexpr const char* kSetNotAnOid = "\"%1\" is not an object identifier in dotted form (1.3.6.1...).";
+inline constexpr const char* kSetNotAnAddress = "\"%1\" is not an IP address (four numbers 0..255 with dots).";
+inline constexpr const char* kSetNotPrintable = "A DisplayString holds printable ASCII characters only.";
+inline constexpr const char* kSetNotHex = "\"%1\" is not octets written as hexadecimal pairs (41 42 43).";
+inline constexpr const char* kSetSizeExact = "%1 octets given; the object holds exactly %2.";
+inline constexpr const char* kSetSizeRange = "%1 octets given; the object holds %2 to %3.";
+inline constexpr const char* kSetNoSuchObject = "%1 is no object of the loaded MIB.";
+inline constexpr const char* kSetValueRefused = "The value for %1 cannot be sent: %2";
+inline constexpr const char* kSetValueUnset = "(no value)";
+inline constexpr const char* kSetValuesTip = "The value each object's Set carries, as its syntax reads it";
+inline constexpr const char* kSetValueSent = "Sent as";
+
+// Work on the line, while the windows wait for it.
+inline constexpr const char* kDynSyncRunning = "Writing dynamic object %1 into the device (five Sets)...";
+inline constexpr const char* kDynLoadRunning = "Writing the dynamic objects of the file into the device...";
+inline constexpr const char* kSending = "Sending...";
+inline constexpr const char* kReading = "Reading %1 from the device...";
+
+// The object browser's search, details and reading from the device.
+inline constexpr const char* kSearchHint = "Find: name, OID or DESCRIPTION words (Enter: next)";
+inline constexpr const char* kSearchNotFound = "Nothing found for \"%1\".";
+inline constexpr const char* kDetailsRange = "Range: %1..%2";
+inline constexpr const char* kDetailsSize = "Size: %1 octets";
+inline constexpr const char* kDetailsNoDescription = "(The loaded MIB gives no DESCRIPTION for this object.)";
+inline constexpr const char* kReadFromDevice = "Read from device";
+inline constexpr const char* kReadAt = "Read from the device at %1";
+inline constexpr const char* kNotRead = "Not read from the device (%1): %2";
+inline constexpr const char* kNotReadable = "Choose an instance (.0 or a table row) to read it from the device.";
 }  // namespace texts

@@ -9,9 +9,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "quorvan.h"
+#include "tests/ui/named_child.h"
 #include "tests/support/child_process.h"
 #include "tests/support/modem_sim_process.h"
 #include "tests/support/sample.h"
@@ -29,12 +31,6 @@ constexpr const char* kSecret = "tollbooth";
 // Generous: under the thread sanitizer LCP takes many times as long.
 constexpr int kPatienceMs = 90000;
 
-template <typename W>
-W* child(QObject* parent, const char* name) {
-    W* found = parent->findChild<W*>(name);
-    if (found == nullptr) qFatal("no %s", name);
-    return found;
-}
 }  // namespace
 
 class Dialup_Test : public QObject {
@@ -80,7 +76,10 @@ private slots:
             QCOMPARE(GetConnectionState(), QV_CONNECTION_STATE_CONNECTED);
             QVERIFY(sim.traced("call 5550100 -> 5550200 connected"));
             const QPlainTextEdit& view = form.activity_view();
-            QTRY_VERIFY(view.toPlainText().contains("Connected, Initiating PPP over dialup line\nPPP Starting up..."));
+            // Two lines, one after the other, each after its time.
+            static const QRegularExpression announced(
+                R"(Connected, Initiating PPP over dialup line\n\d\d:\d\d:\d\d\.\d\d\d PPP Starting up\.\.\.)");
+            QTRY_VERIFY(view.toPlainText().contains(announced));
 
             // Both labels follow the link: LCP opens, CHAP both ways, Network.
             QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(&tools, "LinkStateLabel")->text(), QString("Opened"), kPatienceMs);

@@ -22,22 +22,17 @@
 
 #include "cli/null_modem.h"
 #include "quorvan.h"
+#include "tests/ui/named_child.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/modal_answer.h"
 #include "ui/call_log.h"
 #include "ui/engine_callbacks.h"
+#include "ui/line_activity.h"
 #include "ui/main_form.h"
 #include "ui/ppp_options_dialog.h"
 #include "ui/tool_form.h"
 
 namespace {
-template <typename W>
-W* child(QObject* parent, const char* name) {
-    W* found = parent->findChild<W*>(name);
-    if (found == nullptr) qFatal("no %s", name);
-    return found;
-}
-
 struct Params {
     uint16_t baud = 0;
     std::string port;
@@ -257,7 +252,7 @@ private slots:
         TToolForm form;
         const size_t carried = cable_->carried(0);
         child<QPushButton>(&form, "SendMessageButton")->click();
-        QCOMPARE(main_form.activity_view().toPlainText(), QString("No connection"));
+        QCOMPARE(main_form.activity_view().toPlainText().mid(Line_Activity::kStampWidth), QString("No connection"));
         QTest::qWait(50);
         QCOMPARE(cable_->carried(0), carried);
         engine_callbacks::attach(nullptr);

@@ -14,11 +14,19 @@
 #include <QTreeWidget>
 #include <QLabel>
 #include <QTextBlock>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStandardPaths>
 #include <thread>
 #include <cstdlib>
 
 #include "quorvan.h"
+#include "tests/ui/named_child.h"
 #include "tests/support/sample.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/modal_answer.h"
@@ -28,7 +36,11 @@
 #include "ui/dyn_table_form.h"
 #include "ui/edit_byte_form.h"
 #include "ui/engine_callbacks.h"
+#include "ui/exchange_model.h"
+#include "ui/exchange_reader.h"
+#include "ui/hex_dump.h"
 #include "ui/inst_select_form.h"
+#include "ui/line_activity.h"
 #include "ui/macro_form.h"
 #include "ui/user_input_form.h"
 #include "ui/request_record.h"
@@ -37,13 +49,6 @@
 #include "ui/startup_form.h"
 
 namespace {
-template <typename W>
-W* child(QObject* parent, const char* name) {
-    W* found = parent->findChild<W*>(name);
-    if (found == nullptr) qFatal("no %s", name);
-    return found;
-}
-
 QString read_file(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return QString();
@@ -55,6 +60,14 @@ QStringList file_lines(const QString& path) {
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
     return lines;
 }
+
+// The view's and the log's lines without the time each starts with.
+const QRegularExpression& stamp_pattern() {
+    static const QRegularExpression stamp(R"(^\d\d:\d\d:\d\d\.\d\d\d )", QRegularExpression::MultilineOption);
+    return stamp;
+}
+bool is_stamped(const QString& line) { return stamp_pattern().match(line).hasMatch(); }
+QString unstamped(QString text) { return text.remove(stamp_pattern()); }
 
 QTreeWidgetItem* find_node(QTreeWidget* tree, const QString& text) {
     const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
@@ -71,6 +84,7 @@ private:
 
 private slots:
     void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);  // settings of their own, not the user's
         copy_sample_into(dir_);
         in_dir_ = std::make_unique<Working_Directory>(dir_.path());
         QCOMPARE(Init("", 0, nullptr, QV_ROLE_CENTRAL, nullptr, nullptr, 0), 0);
@@ -109,6 +123,30 @@ private slots:
         QVERIFY(child<QAction>(&field, "Browse1")->isVisible());
     }
 
+    void frequent_actions_have_keys_and_help_lists_them() {
+        TMainForm form(QV_ROLE_CENTRAL, *call_log_);
+        const struct {
+            const char* action;
+            const char* key;
+        } keys[] = {{"Send1", "Ctrl+M"}, {"Resend1", "F5"}, {"Browse1", "Ctrl+B"}, {"FindExchange1", "Ctrl+F"},
+                    {"Run1", "F9"}, {"Save1", "Ctrl+S"}, {"Exit1", "Ctrl+Q"}};
+        const QString list = form.shortcut_list();
+        for (const auto& key : keys) {
+            QAction* action = child<QAction>(&form, key.action);
+            QCOMPARE(action->shortcut(), QKeySequence(key.key));
+            QString name = action->text();
+            name.remove('&');
+            QVERIFY2(list.contains(QKeySequence(key.key).toString(QKeySequence::NativeText) + "\t" + name),
+                     qPrintable(list));
+        }
+        // Find puts the cursor into the exchange list's filter.
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.enable_menus();
+        child<QAction>(&form, "FindExchange1")->trigger();
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&form, "ExchangeFilter"));
+    }
+
     void display_rule() {
         QFile::remove(TMainForm::kLogFile);
         TMainForm form(QV_ROLE_CENTRAL, *call_log_);
@@ -117,12 +155,13 @@ private slots:
         form.show_activity("one line without feed");
         QCOMPARE(view.blockCount(), 1);
         form.show_activity("two\nthree\n");  // a final feed adds no empty line
-        QCOMPARE(view.toPlainText(), QString("one line without feed\ntwo\nthree"));
+        QCOMPARE(unstamped(view.toPlainText()), QString("one line without feed\ntwo\nthree"));
         form.show_activity(QString("back") + QChar(8) + "space");
-        QCOMPARE(view.document()->lastBlock().text(), QString("back space"));
+        QCOMPARE(unstamped(view.document()->lastBlock().text()), QString("back space"));
         QVERIFY(form.log_changed());
 
-        // 22 + 4 + 6 + 11 characters with their line ends so far; fill up to 20000.
+        // 22 + 4 + 6 + 11 characters with their line ends so far (their time
+        // stamps not counted); fill up to 20000.
         const QString line99(99, 'x');  // 100 with its line end
         QString text;
         int count = 22 + 4 + 6 + 11;
@@ -132,17 +171,92 @@ private slots:
         }
         text += QString(20000 - count - 1, 'y');  // exactly 20000: still shown
         form.show_activity(text);
-        QVERIFY(view.document()->lastBlock().text().startsWith('y'));
-        QVERIFY(view.toPlainText().startsWith("one line"));
+        QVERIFY(unstamped(view.document()->lastBlock().text()).startsWith('y'));
+        QVERIFY(unstamped(view.toPlainText()).startsWith("one line"));
         form.show_activity("newest");  // beyond 20000: the view restarts with it
-        QCOMPARE(view.toPlainText(), QString("newest"));
+        QCOMPARE(unstamped(view.toPlainText()), QString("newest"));
         form.show_activity("after");
-        QCOMPARE(view.toPlainText(), QString("newest\nafter"));
-        QCOMPARE(view.textCursor().position(), view.document()->characterCount() - 1);
+        QCOMPARE(unstamped(view.toPlainText()), QString("newest\nafter"));
+        // The caret rests at the start of the newest line.
+        QCOMPARE(view.textCursor().position(), view.document()->lastBlock().position());
 
-        const QString log = read_file(TMainForm::kLogFile);
-        QVERIFY(log.startsWith(QString("one line without feedtwo\nthree\nback") + QChar(8) + "space" + line99));
-        QVERIFY(log.endsWith("newestafter"));
+        // The log has every line on its own, each with its time at its start.
+        const QStringList log = file_lines(TMainForm::kLogFile);
+        for (const QString& line : log) QVERIFY2(is_stamped(line), qPrintable(line));
+        QCOMPARE(unstamped(log.mid(0, 4).join('\n')),
+                 QString("one line without feed\ntwo\nthree\nback") + QChar(8) + "space");
+        QCOMPARE(unstamped(log.mid(log.size() - 2).join('\n')), QString("newest\nafter"));
+    }
+
+    void receiver_time_stamps_move_to_the_line_start() {
+        const QTime now(9, 8, 7, 6);
+        QCOMPARE(Line_Activity::stamped(" 11:52:58.531Received:", now), QString("11:52:58.531 Received:"));
+        QCOMPARE(Line_Activity::stamped(" 11:52:58.531Sent:", now), QString("11:52:58.531 Sent:"));
+        QCOMPARE(Line_Activity::stamped("Values have been updated.", now), QString("09:08:07.006 Values have been updated."));
+        QCOMPARE(Line_Activity::stamped("", now), QString("09:08:07.006 "));
+    }
+
+    void a_long_frame_dump_leaves_the_view_at_the_line_start() {
+        TMainForm form(QV_ROLE_CENTRAL, *call_log_);
+        form.resize(500, 300);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QPlainTextEdit& view = form.activity_view();
+        QString dump;
+        for (int i = 0; i < 300; ++i) dump += "7E ";
+        form.show_activity(" 11:52:58.531Received:\nSNMP Get Response\n");
+        form.show_activity(dump);
+        QCoreApplication::processEvents();
+        QVERIFY(view.horizontalScrollBar()->maximum() > 0);  // the dump is wider than the view
+        QCOMPARE(view.horizontalScrollBar()->value(), 0);
+        form.show_activity("Values have been updated.\n");
+        QCoreApplication::processEvents();
+        QCOMPARE(view.horizontalScrollBar()->value(), 0);
+        QVERIFY(unstamped(view.document()->lastBlock().text()) == "Values have been updated.");
+    }
+
+    void hex_pane_has_offsets_pairs_and_ascii() {
+        QByteArray octets("\x7E\x05\x13\xC1" "0" "ABCDEFGHIJKLMNOPQ", 22);
+        QCOMPARE(hex_dump(octets), QString("0000  7E 05 13 C1 30 41 42 43  44 45 46 47 48 49 4A 4B  ~...0ABCDEFGHIJK\n"
+                                           "0010  4C 4D 4E 4F 50 51                                 LMNOPQ\n"));
+        QCOMPARE(hex_dump({}), QString());
+    }
+
+    void exchange_reader_takes_rows_from_the_display_texts() {
+        std::vector<Exchange_Row> rows;
+        Exchange_Reader reader([&rows](Exchange_Row row) { rows.push_back(std::move(row)); });
+        const QTime now(10, 0);
+        // An STMP request: its English text, then its octets.
+        reader.read("  80   : Hi order bit set => STMP Format.\n    Hi order nibble set to indicate Get Request.\n"
+                    "      06 06 04 02 63 01 02 00   : \n      Object Name = demoByte.0\n", now);
+        QVERIFY(rows.empty());
+        reader.read(" Sending:\n7E 83 13 C0 80 ", now);
+        reader.read("\nDecoding Message:", now);
+        reader.read("Message timed out, deleting request", now);
+        reader.read(" 10:00:01.250Received:\n", now);  // an answer to no request of ours
+        reader.read("7E 83 13 ", now);
+        reader.read("Bad CRC in message received.", now);
+        QCOMPARE(rows.size(), size_t{4});
+        QCOMPARE(rows[0].protocol, QString("STMP"));
+        QCOMPARE(rows[0].type, QString("Get Request"));
+        QCOMPARE(rows[0].objects, QString("demoByte.0"));
+        QCOMPARE(rows[0].drop, 32);  // 0x83: drop 32 in one address octet
+        QCOMPARE(rows[0].octets.size(), 5);
+        QCOMPARE(rows[1].outcome, Exchange_Outcome::timed_out);
+        QCOMPARE(rows[2].direction, Exchange_Direction::received);
+        QCOMPARE(rows[2].time, QTime(10, 0, 1, 250));
+        QCOMPARE(rows[2].outcome, Exchange_Outcome::error);
+        QCOMPARE(rows[3].outcome, Exchange_Outcome::frame_fault);
+
+        // Past its limit the list lets the oldest rows go.
+        Exchange_Model model(3);
+        for (int k = 0; k < 5; ++k) {
+            Exchange_Row row;
+            row.request_id = k;
+            model.add(row);
+        }
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.row(0).request_id, 2);
     }
 
     void display_from_another_thread_arrives_in_order() {
@@ -153,7 +267,7 @@ private slots:
         });
         sender.join();
         QTRY_COMPARE(form.activity_view().blockCount(), 50);
-        QCOMPARE(form.activity_view().document()->lastBlock().text(), QString("line 49"));
+        QCOMPARE(unstamped(form.activity_view().document()->lastBlock().text()), QString("line 49"));
         engine_callbacks::attach(nullptr);
     }
 
@@ -171,6 +285,44 @@ private slots:
         seen = answer_box(QMessageBox::No);
         QVERIFY(form.close());
         QVERIFY(!seen->text.isEmpty());
+    }
+
+    void browser_search_details_and_panes() {
+        TInstSelectFm browser(TInstSelectFm::Mode::central);
+        browser.load_tree("isotree.txt");
+        auto* tree = child<QTreeWidget>(&browser, "TreeView1");
+        auto* search = child<QLineEdit>(&browser, "ObjectSearchEdit");
+        const auto find = [&](const QString& text) {
+            search->setText(text);
+            QTest::keyClick(search, Qt::Key_Return);
+            return tree->currentItem() == nullptr ? QString() : tree->currentItem()->text(0);
+        };
+        QVERIFY(find("demoTemp").startsWith("demoTemperature"));
+        // Enter again finds the next match after the current one.
+        const QString first = tree->currentItem()->text(0);
+        QVERIFY(find("demoTemp") != first);
+        QVERIFY(find("demotemp").startsWith("demoTemperature"));  // names in any case
+        // By OID: the node itself, then what lies under it.
+        QCOMPARE(find("1.3.6.1.4.1.1206.4.2.99.1.12"), QString("demoPercent"));
+        QVERIFY(find(".1.3.6.1.4.1.1206.4.2.99.1.12").startsWith("demoPercent."));
+        tree->setCurrentItem(nullptr);
+        QCOMPARE(find("noSuchThingAnywhere"), QString());
+
+        // The details say what the syntax holds.
+        auto* details = child<QPlainTextEdit>(&browser, "ObjectDetailsDescription");
+        tree->setCurrentItem(find_node(tree, "demoTemperature.0"));
+        QVERIFY2(details->toPlainText().startsWith("Range: -40..85\n"), qPrintable(details->toPlainText()));
+        tree->setCurrentItem(find_node(tree, "demoName.0"));
+        QVERIFY(details->toPlainText().startsWith("Size: 0..32 octets\n"));
+
+        // The tree and the details are two panes of one splitter.
+        auto* splitter = child<QSplitter>(&browser, "BrowserSplitter");
+        QCOMPARE(splitter->count(), 2);
+        QVERIFY(splitter->widget(0)->isAncestorOf(tree));
+        QVERIFY(splitter->widget(1)->isAncestorOf(details));
+        QVERIFY(child<QPushButton>(&browser, "ReadFromDeviceButton") != nullptr);
+        TInstSelectFm field_browser(TInstSelectFm::Mode::field);
+        QVERIFY(field_browser.findChild<QPushButton*>("ReadFromDeviceButton") == nullptr);
     }
 
     void browse_add_insert_and_their_warnings() {
@@ -426,6 +578,41 @@ private slots:
         QVERIFY(read_file("synced.dyn").contains("4\r\n!Owner\r\npublic\r\n7\r\n0\r\n0\r\n1\r\ndemoInteger.0\r\n\r\n"));
     }
 
+    // Five Sets a quarter second apart: the window thread keeps answering
+    // while they go, and the progress window says what runs.
+    void the_window_thread_answers_while_a_dynamic_object_is_written() {
+        qputenv("QUORVAN_DYNOBJ_PAUSE_MS", "250");
+        TDynTableFm form(5);
+        auto* tree = child<QTreeWidget>(&form, "TreeView1");
+        tree->setCurrentItem(find_node(tree, "demoInteger.0"));
+        child<QPushButton>(&form, "add")->click();
+        child<QSpinBox>(&form, "AddressDrop")->setValue(3);
+
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longest_gap = 0;
+        bool progress_shown = false;
+        QTimer beat;
+        beat.setInterval(10);
+        connect(&beat, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longest_gap = std::max(longest_gap, now - last);
+            last = now;
+            if (auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
+                progress_shown = progress_shown || progress->objectName() == "LineWorkProgress";
+        });
+        clock.start();
+        beat.start();
+        child<QPushButton>(&form, "ok")->click();
+        const qint64 took = clock.elapsed();
+        beat.stop();
+        qputenv("QUORVAN_DYNOBJ_PAUSE_MS", "0");
+        QVERIFY2(took >= 1000, qPrintable(QString::number(took)));  // the four pauses did pass
+        QVERIFY2(longest_gap < 100, qPrintable(QString::number(longest_gap)));
+        QVERIFY(progress_shown);
+        QVERIFY(dyn_defined::is_defined(5));
+    }
+
     void tools_menu_loads_and_saves_dyn_files() {
         dyn_defined::clear_all();
         const QString two = "2\r\nalice\r\nOrchid\r\n5\r\n0\r\n0\r\n2\r\ndemoInteger.0\r\ndemoName.0\r\n\r\n";
@@ -524,25 +711,37 @@ private slots:
     void macro_asks_the_user() {
         TMainForm form(QV_ROLE_CENTRAL, *call_log_);
         engine_callbacks::attach(&form);
-        dir_.write("ask.mac", "outfile(\"answer.txt\"); out(inuser(\"Your name?\"));\n");
+        dir_.write("ask.mac", "outfile(\"answer.txt\"); out(inuser(\"Your name?\"));\n"
+                              "verdict(\"asked\", 1); verdict(\"named Bob\", 0);\n");
         QString prompt;
         when_modal<TUserInputFm>([&](TUserInputFm* input) {
             prompt = child<QLabel>(input, "Instruction")->text();
             child<QLineEdit>(input, "Input")->setText("Ada");
             child<QPushButton>(input, "OKBtn")->click();
         });
-        when_modal<TMacroFm>([](TMacroFm* macro) {
+        // The window stays open with the run's output and, at its end, the verdicts.
+        QString output;
+        QString summary;
+        when_modal<TMacroFm>([&](TMacroFm* macro) {
             child<QLineEdit>(macro, "MacroName")->setText("ask.mac");
             child<QPushButton>(macro, "RunButton")->click();
+            auto* verdicts = child<QLabel>(macro, "MacroVerdictSummary");
+            for (int wait = 0; wait < 500 && verdicts->text().isEmpty(); ++wait) QTest::qWait(20);
+            summary = verdicts->text();
+            output = child<QPlainTextEdit>(macro, "MacroOutputView")->toPlainText();
+            child<QPushButton>(macro, "CancelButton")->click();
         });
         form.run_macro();
         QTRY_VERIFY_WITH_TIMEOUT(form.activity_view().toPlainText().contains("After execution"), 10000);
         QCOMPARE(prompt, QString("Your name?"));
         QCOMPARE(dir_.read("answer.txt"), std::string("Ada"));
-        QCOMPARE(WaitForMacro(GetMacroHandle(), nullptr), 0);
+        QVERIFY2(output.contains("Running macro") && output.contains("After execution"), qPrintable(output + "|" + summary));
+        QVERIFY(output.endsWith("FAILED: named Bob"));
+        QCOMPARE(summary, QString("2 checks: 1 passed, 1 failed"));
 
         auto seen = answer_box(QMessageBox::Ok);
         when_modal<TMacroFm>([](TMacroFm* macro) {
+            child<QLineEdit>(macro, "MacroName")->clear();  // it offers the last script run
             child<QPushButton>(macro, "RunButton")->click();  // the box is answered meanwhile
             child<QPushButton>(macro, "CancelButton")->click();
         });
