@@ -90,7 +90,10 @@ bool set_options(std::istringstream& words) {
         }
     }
     SetLCPOptions(mru, map.c_str(), auth, quality, magic, pfc, acfc, reserved, fcs, pad, numbered, callback, further);
-    return true;
+    const std::string refusal = quorvan::last_refusal();
+    if (refusal.empty()) return true;
+    show_refusal(refusal);
+    return false;
 }
 
 // One step; false when it is not understood or does not hold.

@@ -107,6 +107,7 @@ Lcp_Options Quorvan::GetLCPOptions() const {
 }
 
 void Quorvan::SetLCPOptions(const Lcp_Options& options) {
+    if (!authentication_offered(options.authentication_protocol)) throw RecoverException(kOnlyChapOffered);
     std::lock_guard hold(link_lock());
     line_.ppp().ppp().set_options(options);
 }

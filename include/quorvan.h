@@ -585,7 +585,7 @@ QV_API int32_t GetLinkPhase(void);
 QV_API char *GetLinkText(int32_t kind, int32_t value);
 /* The option set of the Configure-Request, in its order: maximum receive
  * unit, async control character map (text; *map newly allocated),
- * authentication protocol (0xC223 CHAP, 0xC023 PAP), quality protocol,
+ * authentication protocol (0xC223 CHAP, or 0: none), quality protocol,
  * magic number, protocol field compression, address and control field
  * compression, reserved, FCS alternatives, self-describing pad, numbered
  * mode, callback, one further flag. An option is offered when its value is
@@ -594,6 +594,10 @@ QV_API void GetLCPOptions(uint32_t *mru, char **map, uint32_t *authentication, u
                           uint32_t *magic, uint8_t *pfc, uint8_t *acfc, uint32_t *reserved,
                           uint32_t *fcs_alternatives, uint8_t *self_describing_pad,
                           uint8_t *numbered_mode, uint8_t *callback, uint8_t *further);
+/* Sets that option set. The station authenticates with CHAP (MD5) alone:
+ * an authentication protocol other than 0 or 0xC223 (PAP's 0xC023 among
+ * them) is refused, the set in force kept, and the reason left for
+ * GetLastRefusal. */
 QV_API void SetLCPOptions(uint32_t mru, const char *map, uint32_t authentication, uint32_t quality,
                           uint32_t magic, uint8_t pfc, uint8_t acfc, uint32_t reserved,
                           uint32_t fcs_alternatives, uint8_t self_describing_pad, uint8_t numbered_mode,

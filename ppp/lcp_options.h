@@ -36,6 +36,16 @@ inline constexpr uint8_t kFurtherFlag = 16;
 inline constexpr uint32_t kPapProtocol = 0xC023;
 inline constexpr uint32_t kChapProtocol = 0xC223;
 
+// The station authenticates with CHAP and MD5 alone: an option set naming
+// PAP or another protocol would still offer CHAP on the line, so it is
+// refused rather than sent as something it does not say.
+inline constexpr const char* kOnlyChapOffered =
+    "the station authenticates with CHAP (0xC223, MD5) only; PAP (0xC023) and other authentication protocols "
+    "are not offered, so the option set in force is kept";
+inline constexpr bool authentication_offered(uint32_t protocol) {
+    return protocol == 0 || protocol == kChapProtocol;
+}
+
 // The option set of this side's Configure-Request, fields in their order.
 // Each enables one option type; the maximum receive unit and the map go as
 // set, the magic number is the link's own random one (RFC 1661 section 6.4),

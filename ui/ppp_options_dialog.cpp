@@ -63,6 +63,9 @@ TpppConfigureOptionsDialog::TpppConfigureOptionsDialog(QWidget* parent) : QDialo
     fcs_ = named(new QLineEdit(this), "FCSAlternativeEdit");
     other_auth_ = named(new QLineEdit(this), "AuthenticationEdit");
     pap_ = named(new QRadioButton("PAP", this), "PAPButton");
+    // Only CHAP is offered on the line: PAP stays in view, not chosen.
+    pap_->setEnabled(false);
+    pap_->setToolTip(texts::kPapNotOffered);
     chap_ = named(new QRadioButton("CHAP", this), "CHAPButton");
     other_ = named(new QRadioButton("Other", this), "OtherButton");
     auto* choice = new QButtonGroup(this);
@@ -169,5 +172,8 @@ bool TpppConfigureOptionsDialog::UseClick() {
     SetLCPOptions(*numbers[0].value, map.constData(), authentication, *numbers[1].value, *numbers[2].value,
                   ticked(pfc_box_), ticked(acfc_box_), ticked(reserved_), *numbers[3].value, ticked(pad_box_),
                   ticked(numbered_box_), ticked(callback_box_), further);
-    return true;
+    const std::string refusal = quorvan::last_refusal();
+    if (refusal.empty()) return true;
+    QMessageBox::warning(this, texts::kWarnings, QString::fromStdString(refusal));
+    return false;
 }

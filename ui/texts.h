@@ -127,6 +127,8 @@ inline constexpr const char* kModemConnection = "Modem";
 inline constexpr const char* kNetworkConnection = "Network";
 inline constexpr const char* kPppOptionsCaption = "PPP Configure Options";
 inline constexpr const char* kNotADecimalNumber = "%1: \"%2\" is not a decimal number from 0 to 4294967295.";
+inline constexpr const char* kPapNotOffered =
+    "PAP is not offered: the station authenticates with CHAP (MD5) only, and a PAP choice would still offer CHAP.";
 }  // namespace texts
 
 namespace texts {

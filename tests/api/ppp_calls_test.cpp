@@ -108,19 +108,29 @@ TEST_F(Ppp_Calls, the_option_set_is_written_and_read_in_its_order) {
     EXPECT_EQ(quality + magic + reserved + fcs, 0u);
     EXPECT_EQ(pfc + acfc + pad + numbered + callback + further, 0);
 
+    // PAP would still go out as CHAP: it is refused with the reason, and the
+    // set in force stays.
     SetLCPOptions(576, "FFFFFFFF", 0xC023, 0xC025, 0x87FE, 1, 1, 0, 0, 0, 0, 1, 0);
+    EXPECT_NE(quorvan::last_refusal().find("CHAP (0xC223, MD5) only"), std::string::npos);
+    GetLCPOptions(&mru, nullptr, &authentication, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                  nullptr, nullptr, nullptr);
+    EXPECT_EQ(mru, 1500u);
+    EXPECT_EQ(authentication, 0xC223u);
+
+    SetLCPOptions(576, "FFFFFFFF", 0, 0xC025, 0x87FE, 1, 1, 0, 0, 0, 0, 1, 0);
+    EXPECT_EQ(quorvan::last_refusal(), "");
     Owned_Text again;
     GetLCPOptions(&mru, again.out(), &authentication, &quality, &magic, &pfc, &acfc, &reserved, &fcs, &pad, &numbered,
                   &callback, &further);
     EXPECT_EQ(mru, 576u);
     EXPECT_EQ(again.str(), "FFFFFFFF");
-    EXPECT_EQ(authentication, 0xC023u);
+    EXPECT_EQ(authentication, 0u);
     EXPECT_EQ(quality, 0xC025u);
     EXPECT_EQ(magic, 0x87FEu);
     EXPECT_EQ(pfc, 1);
     EXPECT_EQ(acfc, 1);
     EXPECT_EQ(callback, 1);
-    // A link that does not negotiate CHAP has no challenge to send.
+    // A link that negotiates no authentication has no challenge to send.
     SetPPPEventT("Up", 0);
     SetPPPEventT("Open", 0);
     EXPECT_EQ(Authenticate(show), 0);

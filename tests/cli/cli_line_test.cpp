@@ -146,6 +146,15 @@ TEST_F(Cli_Line, PppStepsDriveTheLinkByHand) {
     EXPECT_TRUE(central.wait_for("ppp step failed: event Bogus")) << central.output();
 }
 
+// PAP would still go out as CHAP: the step is refused with the reason.
+TEST_F(Cli_Line, PppOptionsNamingAProtocolNotOfferedFailTheStep) {
+    Child_Process central({QUORVAN_CLI, "--workdir", central_dir.path(), "ppp", "--port", cable.first()});
+    central.send_line("options auth=0xC023");
+    EXPECT_TRUE(central.wait_for("CHAP (0xC223, MD5) only")) << central.output();
+    EXPECT_TRUE(central.wait_for("ppp step failed: options auth=0xC023")) << central.output();
+    EXPECT_EQ(central.finish(), 1) << central.output();
+}
+
 TEST_F(Cli_Line, ARefusedOrSpoiledAnswerFailsTheCommand) {
     start_field();
     Process_Result result = central({"set", "demoCounter.0=5"});

@@ -376,7 +376,9 @@ private slots:
         TpppConfigureOptionsDialog dialog;
         QCOMPARE(dialog.windowTitle(), QString("PPP Configure Options"));
         child<QLineEdit>(&dialog, "MRUEdit")->setText("1492");
-        child<QRadioButton>(&dialog, "PAPButton")->setChecked(true);
+        // PAP is in view but cannot be chosen: only CHAP goes on the line.
+        QVERIFY(!child<QRadioButton>(&dialog, "PAPButton")->isEnabled());
+        QVERIFY(child<QRadioButton>(&dialog, "PAPButton")->toolTip().startsWith("PAP is not offered"));
         child<QCheckBox>(&dialog, "MagicNumberBox")->setChecked(true);
         child<QLineEdit>(&dialog, "MagicNumberEdit")->setText("34814");
         child<QCheckBox>(&dialog, "PFCBox")->setChecked(true);
@@ -385,26 +387,35 @@ private slots:
         child<QPushButton>(&dialog, "UseButton")->click();
         Options set = lcp_options();
         QCOMPARE(set.mru, 1492u);
-        QCOMPARE(set.authentication, 0xC023u);
+        QCOMPARE(set.authentication, 0xC223u);
         QCOMPARE(set.magic, 34814u);
         QCOMPARE(set.pfc, uint8_t{1});
         QCOMPARE(set.acfc, uint8_t{0});
         QCOMPARE(set.map, std::string());
-        // PAP chosen: the Configure-Request still carries CHAP with MD5.
         const std::vector<uint8_t> request = configure_request();
         QVERIFY(contains(request, {0x03, 0x05, 0xC2, 0x23, 0x05}));
         QVERIFY(contains(request, {0x01, 0x04, 0x05, 0xD4}));  // the MRU as set: 1492
 
-        // Other takes the typed number; an unticked box leaves its option out.
+        // Other with a protocol the station cannot offer is refused with the
+        // reason, and the set in force stays.
         TpppConfigureOptionsDialog other;
         QCOMPARE(child<QLineEdit>(&other, "MRUEdit")->text(), QString("1492"));
-        QVERIFY(child<QRadioButton>(&other, "PAPButton")->isChecked());
+        QVERIFY(child<QRadioButton>(&other, "CHAPButton")->isChecked());
         child<QRadioButton>(&other, "OtherButton")->setChecked(true);
-        child<QLineEdit>(&other, "AuthenticationEdit")->setText("12345");
+        child<QLineEdit>(&other, "AuthenticationEdit")->setText("49187");  // PAP, typed
         child<QCheckBox>(&other, "MRUBox")->setChecked(false);
+        auto refused = answer_box(QMessageBox::Ok);
+        QVERIFY(!other.UseClick());
+        QVERIFY(refused->text.contains("CHAP (0xC223, MD5) only"));
+        set = lcp_options();
+        QCOMPARE(set.authentication, 0xC223u);
+        QCOMPARE(set.mru, 1492u);
+
+        // Other with CHAP's own number is taken; an unticked box leaves its option out.
+        child<QLineEdit>(&other, "AuthenticationEdit")->setText("49699");
         child<QPushButton>(&other, "UseButton")->click();
         set = lcp_options();
-        QCOMPARE(set.authentication, 12345u);
+        QCOMPARE(set.authentication, 0xC223u);
         QCOMPARE(set.mru, 0u);
         QVERIFY(!contains(configure_request(), {0x01, 0x04}));
 
@@ -417,7 +428,7 @@ private slots:
         QCOMPARE(seen->title, QString("Warnings!"));
         QCOMPARE(seen->text, QString("Quality Protocol: \"49189x\" is not a decimal number from 0 to 4294967295."));
         QCOMPARE(lcp_options().quality, 0u);
-        QCOMPARE(lcp_options().authentication, 12345u);
+        QCOMPARE(lcp_options().authentication, 0xC223u);
         default_lcp_options();
     }
 
