@@ -53,10 +53,9 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz_Engine engine;
     engine.answers = {"answer", "42", ""};
-    Node_Record node;
+    Node_Record& node = engine.nodes["demoInteger.0"];
     node.name = "demoInteger.0";
     node.value = "17";
-    engine.nodes["demoInteger.0"] = node;
     engine.objects["demo"] = "a.1\nb.2";
     const std::string script(reinterpret_cast<const char*>(data), size);
     run_macro_text(script, engine, Run_Limits{20000, size_t{16} << 20});
