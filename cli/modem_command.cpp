@@ -115,6 +115,10 @@ int run_dial(const Cli_Options& options) {
         }
     }
     DialupHangUp();
+    // The receiver takes the call as ended on its next pass and says so; a
+    // few passes at most are waited for, so that its line comes first.
+    for (int pass = 0; pass < 40 && quorvan::connected(); ++pass)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     show_result("Hung up\n");
     return finish(status);
 }

@@ -302,8 +302,10 @@ bool BCCThread_TA_Receiver::modem_pass(Receive_Context& context) {
     // A call starts without a frame under assembly.
     receiver_.set_link(Link_Type::ppp);
     if (call_seen_ != 0) {
-        connection_state_ = Connection_State::not_connected;
+        // Said before the state changes, so that whoever waits for the state
+        // finds the line already shown.
         display(kCallEnded);
+        connection_state_ = Connection_State::not_connected;
         receiver_.ppp_lower_down(context);
     }
     call_seen_ = call;

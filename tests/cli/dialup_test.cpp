@@ -129,7 +129,9 @@ TEST_F(Dialup, ADroppedCarrierEndsTheCallAtBothEnds) {
     ASSERT_TRUE(central->wait_for("Warning: " + lost)) << central->output();
     EXPECT_TRUE(field->wait_for("Modem call ended")) << field->output();
     EXPECT_TRUE(in_order(field->output(), {lost, "Modem call ended"}));
-    // The next step finds the call gone.
+    // The receiver takes the call as ended on its next pass, after the
+    // warning; the next step, once it has, finds the call gone.
+    ASSERT_TRUE(central->wait_for("Modem call ended")) << central->output();
     central->send_line("get demoInteger.0");
     EXPECT_EQ(central->finish(), 1);
     EXPECT_TRUE(in_order(central->output(), {"Modem call ended", "The call has ended", "Hung up"}));
