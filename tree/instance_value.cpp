@@ -113,13 +113,8 @@ int set_value_from_text(Iso_Instance& instance, int syntax_code, std::string_vie
 Rendered_Value render_value(const Iso_Instance& instance) {
     const Object_Type* type = object_type_of(&instance);
     const int code = type != nullptr ? type->syntax_code() : syntax::kUnknown;
+    if (syntax::is_number(code)) return {decimal_from_twos_complement(instance.value), syntax::kInteger};
     switch (code) {
-        case syntax::kInteger:
-        case syntax::kCounter:
-        case syntax::kGauge:
-        case syntax::kTimeTicks:
-        case syntax::kCounter64:
-            return {decimal_from_twos_complement(instance.value), syntax::kInteger};
         case syntax::kObjectId:
             return {dotted_from_ber_oid(instance.value), syntax::kObjectId};
         case syntax::kIpAddress:

@@ -63,21 +63,9 @@ Bytes integer_octets(int64_t value) {
 Bytes never_set_value(const Iso_Instance& instance) {
     const Object_Type* type = object_type_of(&instance);
     const int code = type != nullptr ? type->syntax_code() : syntax::kUnknown;
-    Bytes zero;
-    switch (code) {
-        case syntax::kInteger:
-        case syntax::kCounter:
-        case syntax::kGauge:
-        case syntax::kTimeTicks:
-        case syntax::kCounter64:
-        case syntax::kObjectId:  // 0.0: the first two arcs in one octet
-            zero = kZero;
-            break;
-        case syntax::kIpAddress:
-            return kZeroAddress;
-        default:
-            break;
-    }
+    if (code == syntax::kIpAddress) return kZeroAddress;
+    // A number as 0; an identifier as 0.0, the first two arcs in one octet.
+    const Bytes zero = syntax::is_number(code) || code == syntax::kObjectId ? kZero : Bytes{};
     if (type == nullptr || !mib_breach(instance, zero)) return zero;
     if (code == syntax::kInteger) {
         const auto* leaf = static_cast<const ISO_Leaf*>(owning_leaf(&instance));

@@ -26,6 +26,11 @@ inline constexpr int kTimeTicks = 0x43;
 inline constexpr int kOpaque = 0x44;
 inline constexpr int kCounter64 = 0x46;  // SMIv2; Unsigned32 and Gauge32 are kGauge, Counter32 kCounter
 inline constexpr int kDisplayText = 0x16;
+
+// The syntaxes whose values are numbers, held as two's complement octets.
+inline constexpr bool is_number(int code) {
+    return code == kInteger || code == kCounter || code == kGauge || code == kTimeTicks || code == kCounter64;
+}
 }  // namespace syntax
 
 // The syntax code of a syntax text: "INTEGER...", "Integer32..." and
